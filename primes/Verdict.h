@@ -1,0 +1,31 @@
+#pragma once
+
+#include "AnsiString.h"
+
+#include <cstdint>
+
+// Values the verdict will not judge: at or above the ceiling, or below the floor (whose
+// 32-bit truncation would be a number the user never typed).
+enum class VerdictRefusal { None, AboveCeiling, BelowFloor };
+
+struct Verdict {
+    VerdictRefusal refusal = VerdictRefusal::None;
+    AnsiString sentence; // empty when refused
+};
+
+inline constexpr long double kVerdictCeiling = 2147483647.0L; // first value refused
+inline constexpr long double kVerdictFloor = -2147483648.0L;  // last value accepted
+
+// The texts of the refusal box, in UTF-8.
+inline constexpr const char *kRefusalCaption = "Dépassement mémoire";
+inline constexpr const char *kCeilingMessage = "La valeur maximale admissible est 2147483646.";
+inline constexpr const char *kFloorMessage = "La valeur minimale admissible est -2147483648.";
+
+const char *RefusalMessage(VerdictRefusal refusal);
+
+// Whether the verdict calls n prime: the small primes by name, then the cheap divisors,
+// then the trial divisors from 17 below n / 16.
+bool IsPrimeVerdict(std::int32_t n);
+
+// "n est un nombre premier." or "n n'est pas un nombre premier."
+AnsiString VerdictSentence(std::int32_t n, bool prime);

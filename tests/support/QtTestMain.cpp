@@ -1,0 +1,14 @@
+// Widget tests run inside one QApplication, in a known locale; a test that needs another
+// sets it with QLocale::setDefault and puts this one back.
+#include <QApplication>
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
