@@ -1,0 +1,14 @@
+#pragma once
+// CONTRACT (platform layer).
+
+#include "Events.h"
+
+#include <QPushButton>
+
+// A push button: clicked by the mouse, or by Enter or Space while it has the focus; never
+// the default button.
+class TButton : public QPushButton {
+public:
+    explicit TButton(QWidget *parent = nullptr);
+    TNotifyEvent OnClick;
+};

@@ -1,0 +1,24 @@
+#pragma once
+// CONTRACT (platform layer).
+
+#include "Events.h"
+
+#include <QMainWindow>
+
+class TMainMenu;
+
+// A top-level window of the program.
+class TForm : public QMainWindow {
+public:
+    explicit TForm(QWidget *parent = nullptr);
+
+    // Gives the keyboard focus to a control (as the focus comes by Tab: a numeric field
+    // selects its whole text).
+    void FocusControl(QWidget *control);
+
+    // Closes the window; closing the main form ends the program.
+    void Close();
+
+    // The control that has the focus when the window opens.
+    void SetActiveControl(QWidget *control);
+};
