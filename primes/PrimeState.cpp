@@ -2,7 +2,7 @@
 
 #include "DecimalText.h"
 #include "FieldNumber.h"
-#include "TrialDivision.h"
+#include "ListLength.h"
 
 #include <algorithm>
 
@@ -17,7 +17,7 @@ void TPrimeState::CheckCandidate()
         return;
     if (n % 7 == 0 || n % 11 == 0 || n % 13 == 0)
         return;
-    if (HasTrialDivisor(n))
+    if (Divisors.HasTrialDivisor(n))
         return;
     AppendUnsigned(Results, n);
     Results.push_back(' ');
@@ -26,6 +26,8 @@ void TPrimeState::CheckCandidate()
 void TPrimeState::WalkCandidates()
 {
     const std::uint32_t limit = std::min(Limit, kTopLimit);
+    // The last pass examines at most 6 past the limit.
+    Divisors.ReserveFor(std::uint64_t{limit} + 6);
     while (Candidate <= limit) {
         Candidate += 2;
         CheckCandidate();
@@ -37,6 +39,7 @@ void TPrimeState::WalkCandidates()
 void TPrimeState::SearchPrimes()
 {
     Candidate = 17;
+    Results.reserve(EstimatedListLength(std::min(Limit, kTopLimit)));
     Results = kSeedText;
     AppendUnsigned(Results, Candidate);
     Results.push_back(' ');

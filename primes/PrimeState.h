@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AnsiString.h"
+#include "DivisorTable.h"
 #include "Verdict.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ public:
     std::uint32_t Limit = 0;
     std::int32_t TestedNumber = 0;
     AnsiString Results;
+
+    // The trial divisors that CheckCandidate tests, shared by every candidate of a search.
+    TDivisorTable Divisors;
 
     // Examines Candidate and appends it, with one space, to Results when it is prime.
     void CheckCandidate();

@@ -1,5 +1,7 @@
 #include "TrialDivision.h"
 
+#include "DivisorKernels.h"
+
 bool HasTrialDivisorReference(std::uint32_t n)
 {
     const std::uint32_t bound = n >> 4;
@@ -15,5 +17,5 @@ bool HasTrialDivisorReference(std::uint32_t n)
 
 bool HasTrialDivisor(std::uint32_t n)
 {
-    return HasTrialDivisorReference(n);
+    return FastestDivisorKernels().AnyDivisorByQuotient(n, kFirstTrialDivisor, TrialDivisorCount(n));
 }

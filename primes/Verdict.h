@@ -24,7 +24,24 @@ inline constexpr const char *kFloorMessage = "La valeur minimale admissible est 
 const char *RefusalMessage(VerdictRefusal refusal);
 
 // Whether the verdict calls n prime: the small primes by name, then the cheap divisors,
-// then the trial divisors from 17 below n / 16.
+// then the trial divisors from 17 below n / 16, by the given form of the divisor test.
+template <typename TrialDivisorTest>
+bool IsPrimeVerdictWith(std::int32_t n, TrialDivisorTest hasTrialDivisor)
+{
+    if (n < 2)
+        return false;
+    switch (n) {
+    case 2: case 3: case 5: case 7: case 11: case 13: case 17:
+        return true;
+    default:
+        break;
+    }
+    if (n % 2 == 0 || n % 3 == 0 || n % 5 == 0 || n % 7 == 0 || n % 11 == 0 || n % 13 == 0)
+        return false;
+    return !hasTrialDivisor(static_cast<std::uint32_t>(n));
+}
+
+// The same, by the fastest form of the divisor test.
 bool IsPrimeVerdict(std::int32_t n);
 
 // "n est un nombre premier." or "n n'est pas un nombre premier."

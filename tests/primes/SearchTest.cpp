@@ -1,10 +1,10 @@
 #include "PrimeState.h"
+#include "ExpectedList.h"
 #include "TrialDivision.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -48,21 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Limits, SearchList, testing::Values(
     ListCase{23, "2 3 5 7 11 13 17 19 23 29 ", true},
     ListCase{100, "2 3 5 7 11 13 17 19 23 29 31 37 41 43 47 53 59 61 67 71 73 79 83 89 97 101 ", true},
     ListCase{101, "89 97 101 103 107 ", false}));
-
-// The primes up to `top` by the sieve of Eratosthenes, written as the search writes them.
-std::string SieveList(std::uint32_t top)
-{
-    std::vector<bool> composite(top + 1, false);
-    std::string list;
-    for (std::uint32_t n = 2; n <= top; ++n) {
-        if (composite[n])
-            continue;
-        list += std::to_string(n) + ' ';
-        for (std::uint64_t m = std::uint64_t{n} * n; m <= top; m += n)
-            composite[m] = true;
-    }
-    return list;
-}
 
 TEST(Search, LongListMatchesAnIndependentSieve)
 {

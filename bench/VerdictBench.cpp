@@ -1,0 +1,21 @@
+#include "TrialDivision.h"
+#include "Verdict.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The verdict on one number, by exact quotients on the fastest kernel ("fast") or by the
+// plain hardware-division loop ("reference").
+void BM_Verdict(benchmark::State &state, bool (*hasTrialDivisor)(std::uint32_t))
+{
+    const auto n = static_cast<std::int32_t>(state.range(0));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(IsPrimeVerdictWith(n, hasTrialDivisor));
+}
+
+} // namespace
+
+// The largest prime that the verdict accepts: about 67 million divisor tests.
+BENCHMARK_CAPTURE(BM_Verdict, reference, HasTrialDivisorReference)->Arg(2147483629)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verdict, fast, HasTrialDivisor)->Arg(2147483629)->Unit(benchmark::kMillisecond);
