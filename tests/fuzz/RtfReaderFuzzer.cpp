@@ -1,0 +1,20 @@
+// libFuzzer target: any bytes load without a crash, an overread or a hang, and whatever the
+// RTF reader accepts is written back so that it reads the same again.
+#include "RtfReader.h"
+#include "RtfWriter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const rtf::RichDocument loaded = rtf::ReadRichText(bytes);
+    const std::optional<rtf::RichDocument> again = rtf::ReadRtf(rtf::WriteRtf(loaded));
+    if (!again || !(*again == loaded)) {
+        std::fputs("the document written back does not read the same\n", stderr);
+        std::abort();
+    }
+    return 0;
+}

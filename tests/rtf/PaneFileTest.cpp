@@ -1,0 +1,271 @@
+// The pane's content goes to "Nombre premier.txt" and comes back the same.
+#include "PaneTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTextBlock>
+#include <QTextCursor>
+
+#include <QFileInfo>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+
+namespace {
+
+struct PaneCase {
+    const char *name;
+    QString text;
+};
+
+std::ostream &operator<<(std::ostream &out, const PaneCase &c) { return out << c.name; }
+
+class PaneRoundTrip : public PaneTest, public testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PaneRoundTrip, SaveThenLoadGivesTheSameText)
+{
+    pane_.setPlainText(GetParam().text);
+    pane_.Lines->SaveToFile(FileName());
+    pane_.setPlainText(QStringLiteral("something else"));
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.toPlainText(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, PaneRoundTrip,
+    testing::Values(PaneCase{"AsciiList", QStringLiteral("2 3 5 7 11 13 17 19 23 ")},
+                    PaneCase{"FrenchAccents", QStringLiteral("Élève à l'école : où ça ? « Œuvre » ÿ")},
+                    PaneCase{"Windows1252Controls", QStringLiteral("€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ")},
+                    PaneCase{"OutsideWindows1252", QStringLiteral("Ωπ ЖЯ 中文 \U0001F600")},
+                    PaneCase{"BracesAndBackslashes", QStringLiteral("{a} \\b \\par } {\\rtf1")},
+                    PaneCase{"Paragraphs", QStringLiteral("first\n\nthird\n")},
+                    PaneCase{"Empty", QString()}),
+    [](const testing::TestParamInfo<PaneCase> &caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(PaneTest, SaveThenLoadKeepsTheFormatting)
+{
+    QFont windowFont = pane_.font();   // the window gives its font in pixels
+    windowFont.setPixelSize(11);
+    pane_.setFont(windowFont);
+    pane_.setPlainText(QStringLiteral("plain bold italic underlined red big"));
+    const auto format = [&](int from, int to, auto apply) {
+        QTextCursor cursor(pane_.document());
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        QTextCharFormat charFormat;
+        apply(charFormat);
+        cursor.mergeCharFormat(charFormat);
+    };
+    format(6, 10, [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); });
+    format(11, 17, [](QTextCharFormat &f) { f.setFontItalic(true); });
+    format(18, 28, [](QTextCharFormat &f) { f.setFontUnderline(true); });
+    format(29, 32, [](QTextCharFormat &f) { f.setForeground(QColor(200, 10, 20)); });
+    format(33, 36, [](QTextCharFormat &f) {
+        f.setFontPointSize(17);
+        f.setFontFamilies({QStringLiteral("DejaVu Serif")});
+    });
+
+    pane_.Lines->SaveToFile(FileName());
+    pane_.setPlainText(QStringLiteral("something else"));
+    pane_.Lines->LoadFromFile(FileName());
+
+    const auto formatAt = [&](int position) {
+        QTextCursor cursor(pane_.document());
+        cursor.setPosition(position + 1);
+        return cursor.charFormat();
+    };
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("plain bold italic underlined red big"));
+    EXPECT_FALSE(formatAt(0).font().bold());
+    EXPECT_TRUE(formatAt(6).font().bold());
+    EXPECT_TRUE(formatAt(11).fontItalic());
+    EXPECT_TRUE(formatAt(18).fontUnderline());
+    EXPECT_EQ(formatAt(29).foreground().color(), QColor(200, 10, 20));
+    EXPECT_EQ(formatAt(33).fontPointSize(), 17);
+    EXPECT_EQ(formatAt(33).fontFamilies().toStringList(), QStringList{QStringLiteral("DejaVu Serif")});
+    const QFont paneFont = pane_.document()->defaultFont();
+    EXPECT_EQ(formatAt(0).font().resolve(paneFont), paneFont);
+}
+
+TEST_F(PaneTest, SetTextAfterALoadReplacesTheContentInThePanesOwnFormat)
+{
+    WriteFile(FileName(), "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs40\\b\\i\\ul loaded\\par second}");
+    pane_.Lines->LoadFromFile(FileName());
+    pane_.SetText("2 3 \x80 \xe9\x9c\r\nnext\rlast");
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 € éœ\nnext\nlast"));
+    QTextCursor cursor(pane_.document());
+    cursor.movePosition(QTextCursor::End);
+    const QTextCharFormat format = cursor.charFormat();
+    EXPECT_EQ(format.font().resolve(pane_.font()), pane_.font());
+    EXPECT_FALSE(format.fontUnderline());
+}
+
+TEST_F(PaneTest, TheWholeListShowsWithoutATextLimit)
+{
+    std::string list;
+    for (int i = 0; i < 300000; ++i)
+        list += "999983 ";
+    pane_.SetText(list);
+    EXPECT_EQ(pane_.document()->characterCount(), int(list.size()) + 1);
+    pane_.Lines->SaveToFile(FileName());
+    pane_.clear();
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.document()->characterCount(), int(list.size()) + 1);
+}
+
+TEST_F(PaneTest, APlainWindows1252FileLoadsAsItsText)
+{
+    WriteFile(FileName(), "Premi\xe8re ligne \x80\r\nseconde\n{\\rtf");
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("Première ligne €\nseconde\n{\\rtf"));
+}
+
+TEST_F(PaneTest, AnRtfFileTheReaderGivesUpOnLoadsAsPlainText)
+{
+    const QByteArray tooDeep = "{\\rtf1" + QByteArray(5000, '{') + "x";
+    WriteFile(FileName(), tooDeep);
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.toPlainText(), QString::fromLatin1(tooDeep));
+}
+
+TEST_F(PaneTest, LoadingWithoutTheFileGivesTheOpenErrorAndKeepsThePane)
+{
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(FileName()); }),
+              QStringLiteral("Impossible d'ouvrir le fichier Nombre premier.txt"));
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
+}
+
+TEST_F(PaneTest, AReadErrorGivesTheLoadErrorAndKeepsThePane)
+{
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    // Reading a process's memory from address 0 fails after a successful open.
+    EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(QStringLiteral("/proc/self/mem")); }),
+              QStringLiteral("Erreur au chargement du flux"));
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
+}
+
+TEST_F(PaneTest, SavingTwiceOverwrites)
+{
+    pane_.setPlainText(QStringLiteral("first list, much longer than the second one"));
+    pane_.Lines->SaveToFile(FileName());
+    pane_.setPlainText(QStringLiteral("second"));
+    pane_.Lines->SaveToFile(FileName());
+    pane_.clear();
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("second"));
+}
+
+TEST_F(PaneTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
+{
+    const mode_t mask = umask(0);
+    umask(mask);
+    const auto mode = [](const QString &name) {
+        struct stat status {};
+        EXPECT_EQ(stat(QFile::encodeName(name).constData(), &status), 0);
+        return status.st_mode & 0777;
+    };
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    pane_.Lines->SaveToFile(FileName());
+    EXPECT_EQ(mode(FileName()), 0666 & ~mask);
+
+    ASSERT_EQ(chmod(QFile::encodeName(FileName()).constData(), 0640), 0);
+    pane_.Lines->SaveToFile(FileName());
+    EXPECT_EQ(mode(FileName()), 0640u);
+}
+
+TEST_F(PaneTest, AFolderOfThatNameGivesTheCreateError)
+{
+    ASSERT_TRUE(QDir().mkdir(FileName()));
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    EXPECT_EQ(ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); }),
+              QStringLiteral("Impossible de créer le fichier Nombre premier.txt"));
+    EXPECT_TRUE(QFileInfo(FileName()).isDir());
+}
+
+// Root ignores permission bits, but not the immutable attribute.
+bool MakeReadOnly(const QString &path)
+{
+    if (geteuid() != 0)
+        return QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QByteArray command = "chattr +i '" + QFile::encodeName(path) + "' 2>/dev/null";
+    return std::system(command.constData()) == 0;
+}
+
+void MakeWritable(const QString &path)
+{
+    if (geteuid() != 0) {
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        return;
+    }
+    const QByteArray command = "chattr -i '" + QFile::encodeName(path) + "' 2>/dev/null";
+    EXPECT_EQ(std::system(command.constData()), 0);
+}
+
+TEST_F(PaneTest, AReadOnlyFileGivesTheCreateErrorAndStaysIntact)
+{
+    WriteFile(FileName(), "old content");
+    if (!MakeReadOnly(Path(FileName())))
+        GTEST_SKIP() << "this file system cannot make a file read-only for root (chattr +i)";
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    const QString error = ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); });
+    MakeWritable(Path(FileName()));
+    EXPECT_EQ(error, QStringLiteral("Impossible de créer le fichier Nombre premier.txt"));
+    EXPECT_EQ(ReadFile(FileName()), QByteArray("old content"));
+}
+
+TEST_F(PaneTest, AReadOnlyFolderGivesTheCreateError)
+{
+    const QString folder = Path(QStringLiteral("locked"));
+    ASSERT_TRUE(QDir().mkdir(folder));
+    if (!MakeReadOnly(folder))
+        GTEST_SKIP() << "this file system cannot make a folder read-only for root (chattr +i)";
+    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    const QString error = ErrorOf([&] { pane_.Lines->SaveToFile(folder + QStringLiteral("/Nombre premier.txt")); });
+    MakeWritable(folder);
+    EXPECT_EQ(error, QStringLiteral("Impossible de créer le fichier ") + folder + QStringLiteral("/Nombre premier.txt"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/Nombre premier.txt")));
+}
+
+// The file size limit makes the write fail midway, as a full disk would.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+
+private:
+    rlimit previous_{};
+};
+
+TEST_F(PaneTest, ASaveThatFailsMidwayGivesTheStreamErrorAndKeepsTheOldFile)
+{
+    pane_.setPlainText(QStringLiteral("2 3 5 7 "));
+    pane_.Lines->SaveToFile(FileName());
+    const QByteArray old = ReadFile(FileName());
+
+    pane_.setPlainText(QString(100000, QLatin1Char('7')));
+    QString error;
+    {
+        const FileSizeLimit limit(4096);
+        error = ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); });
+    }
+    EXPECT_EQ(error, QStringLiteral("Erreur à l'enregistrement du flux"));
+    EXPECT_EQ(ReadFile(FileName()), old);
+    EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{FileName()}) << "no temporary file is left behind";
+}
+
+} // namespace

@@ -1,0 +1,69 @@
+// The pane as the user meets it in the window: keys, scroll bar, selection.
+#include "RichEdit.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PaneInWindow : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto *layout = new QVBoxLayout(&window_);
+        pane_ = new TRichEdit(&window_);
+        button_ = new QPushButton(QStringLiteral("Chercher"), &window_);
+        layout->addWidget(pane_);
+        layout->addWidget(button_);
+        pane_->setFixedSize(482, 192);
+        window_.show();
+        QApplication::setActiveWindow(&window_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        pane_->setFocus();
+    }
+
+    QWidget window_;
+    TRichEdit *pane_ = nullptr;
+    QPushButton *button_ = nullptr;
+};
+
+TEST_F(PaneInWindow, EnterBreaksTheParagraphAndTabMovesTheFocusOn)
+{
+    QTest::keyClicks(pane_, QStringLiteral("2 3"));
+    QTest::keyClick(pane_, Qt::Key_Return);
+    QTest::keyClicks(pane_, QStringLiteral("5"));
+    QTest::keyClick(pane_, Qt::Key_Tab);
+    EXPECT_EQ(pane_->toPlainText(), QStringLiteral("2 3\n5"));
+    EXPECT_EQ(pane_->document()->blockCount(), 2);
+    EXPECT_TRUE(button_->hasFocus());
+}
+
+TEST_F(PaneInWindow, TheScrollBarAlwaysShowsAndServesOnlyWhenTheTextDoesNotFit)
+{
+    QScrollBar *bar = pane_->verticalScrollBar();
+    pane_->SetText("2 3 5 ");
+    QApplication::processEvents();
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_FALSE(bar->isEnabled());
+    std::string list;
+    for (int i = 0; i < 5000; ++i)
+        list += "7 ";
+    pane_->SetText(list);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isEnabled(); }, 2000));
+    EXPECT_TRUE(bar->isVisible());
+}
+
+TEST_F(PaneInWindow, TheSelectionShowsWithoutTheFocus)
+{
+    const QPalette colors = pane_->palette();
+    EXPECT_EQ(colors.color(QPalette::Inactive, QPalette::Highlight), colors.color(QPalette::Active, QPalette::Highlight));
+    EXPECT_EQ(colors.color(QPalette::Inactive, QPalette::HighlightedText),
+              colors.color(QPalette::Active, QPalette::HighlightedText));
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// RTF as other programs write it reads as its text.
+#include "PlainText.h"
+#include "RtfReader.h"
+
+#include "RtfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::u16string TextOf(std::string_view rtfText)
+{
+    return rtf::PlainTextOf(rtf::ReadRichText(rtfText));
+}
+
+struct ReaderCase {
+    const char *name;
+    std::string rtf;
+    std::u16string text;
+};
+
+std::ostream &operator<<(std::ostream &out, const ReaderCase &c) { return out << c.name; }
+
+class RtfReaderText : public testing::TestWithParam<ReaderCase> {};
+
+TEST_P(RtfReaderText, ReadsTheText)
+{
+    EXPECT_EQ(TextOf(GetParam().rtf), GetParam().text);
+}
+
+const std::string kHeader = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}"
+                            "{\\f1\\fnil\\fcharset204 Arial Cyr;}{\\f2\\fnil\\fcharset128 MS Gothic;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;}"
+                            "{\\stylesheet{\\s0 Normal;}}{\\info{\\title T}{\\author A}}\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, RtfReaderText,
+    testing::Values(
+        ReaderCase{"Tables", kHeader + "abc\\par}", u"abc"},
+        ReaderCase{"Paragraphs", kHeader + "a\\par\nb\\par\\par c}", u"a\nb\n\nc"},
+        ReaderCase{"LastParagraphWithoutPar", "{\\rtf1 a\\par b}", u"a\nb"},
+        ReaderCase{"HexWindows1252", kHeader + "\\'e9t\\'e9 \\'80\\'9c}", u"été €œ"},
+        ReaderCase{"AnsiCodePage", "{\\rtf1\\ansi\\ansicpg1251 \\'c6\\'e8}", u"Жи"},
+        ReaderCase{"FontCharset", kHeader + "\\f1 \\'c6\\f0 \\'c6}", u"ЖÆ"},
+        ReaderCase{"DoubleByteCharset", kHeader + "\\f2 \\'93\\'fa\\'96\\'7b}", u"日本"},
+        ReaderCase{"UnicodeWithFallback", "{\\rtf1\\uc1 \\u20013?\\u-3\\'3f!}", u"中\uFFFD!"},
+        ReaderCase{"UnicodeSkipCounts", "{\\rtf1\\uc2 \\u233 xy\\uc0 \\u233 z}", u"ééz"},
+        ReaderCase{"FallbackEndsWithGroup", "{\\rtf1{\\uc3 \\u233 a}b}", u"éb"},
+        ReaderCase{"HighUnicodePositive", "{\\rtf1\\uc1 \\u55357?\\u56832?}", u"\U0001F600"},
+        ReaderCase{"Symbols", "{\\rtf1 a\\tab b\\line c\\~d\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
+                   u"a\tb\u2028c\u00A0d—–‘’“”•"},
+        ReaderCase{"EscapedSpecials", "{\\rtf1 \\{x\\}\\\\}", u"{x}\\"},
+        ReaderCase{"IgnorableDestination", "{\\rtf1 a{\\*\\unknown hidden {nested}}b}", u"ab"},
+        ReaderCase{"UnknownWordsIgnored", "{\\rtf1\\pard\\sa200\\sl276\\slmult1\\lang12 text}", u"text"},
+        ReaderCase{"Field", "{\\rtf1 {\\field{\\*\\fldinst HYPERLINK \"x\"}{\\fldrslt link}}}", u"link"},
+        ReaderCase{"Picture", "{\\rtf1 a{\\pict\\pngblip 89504e47{}}b}", u"ab"},
+        ReaderCase{"Binary", std::string("{\\rtf1 a{\\*\\blob\\bin4 }{\\\x80}b}"), u"ab"},
+        ReaderCase{"BinaryPastTheEnd", "{\\rtf1 a\\bin999999 xyz", u"a"},
+        ReaderCase{"HiddenText", "{\\rtf1 a\\v hidden\\v0 b}", u"ab"},
+        ReaderCase{"CarriageReturnsIgnored", "{\\rtf1 a\r\nb\\\r\nc}", u"ab\nc"},
+        ReaderCase{"TruncatedDocument", "{\\rtf1 abc{\\b def", u"abcdef"},
+        ReaderCase{"TextAfterTheDocument", "{\\rtf1 abc}def", u"abc"},
+        ReaderCase{"CutInsideAnEscape", "{\\rtf1 ab\\'e", u"abe"},
+        ReaderCase{"CutAfterABackslash", "{\\rtf1 ab\\", u"ab"},
+        ReaderCase{"HugeParameter", "{\\rtf1\\uc99999999999999 \\u99999999999999 a}", u"\uFFFD"},
+        ReaderCase{"NotRtf", "2 3 5 \xe9", u"2 3 5 é"},
+        ReaderCase{"TooDeep", "{\\rtf1" + std::string(100000, '{') + "x", u"{\\rtf1" + std::u16string(100000, u'{') + u"x"}),
+    CaseName());
+
+TEST(RtfReader, AppliesCharacterFormatting)
+{
+    const std::optional<rtf::RichDocument> document = rtf::ReadRtf(
+        kHeader + "\\f0\\fs28 a\\b b\\b0\\i c\\i0\\ul d\\ulnone\\cf1 e{\\cf0 f}\\plain g}");
+    ASSERT_TRUE(document.has_value());
+    ASSERT_EQ(document->paragraphs.size(), 1u);
+    const std::vector<rtf::TextRun> &runs = document->paragraphs[0].runs;
+    ASSERT_EQ(runs.size(), 7u);
+    const rtf::CharFormat arial = FontFormat(u"Arial", 28);
+    EXPECT_EQ(runs[0].format, arial);
+    EXPECT_TRUE(runs[1].format.bold);
+    EXPECT_TRUE(runs[2].format.italic);
+    EXPECT_FALSE(runs[2].format.bold);
+    EXPECT_TRUE(runs[3].format.underline);
+    EXPECT_EQ(runs[4].format.color, 0xFF0000u);
+    EXPECT_EQ(runs[5].format, arial);
+    EXPECT_EQ(runs[6].format, FontFormat(u"Arial"));
+}
+
+struct PlainCase {
+    const char *name;
+    std::string bytes;
+    std::u16string text;
+};
+
+std::ostream &operator<<(std::ostream &out, const PlainCase &c) { return out << c.name; }
+
+class PlainTextRead : public testing::TestWithParam<PlainCase> {};
+
+TEST_P(PlainTextRead, ReadsWindows1252Lines)
+{
+    EXPECT_EQ(rtf::PlainTextOf(rtf::ReadPlainText(GetParam().bytes)), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PlainTextRead,
+    testing::Values(PlainCase{"LineEnds", "a\r\nb\nc\rd", u"a\nb\nc\nd"},
+                    PlainCase{"FinalLineEnd", "a\r\n", u"a"},
+                    PlainCase{"EmptyLines", "a\r\n\r\n\n\rb\r\n\r\n", u"a\n\n\n\nb\n"},
+                    PlainCase{"Windows1252", "\x80\x9c\xe9\xff\x81", u"€œéÿ\u0081"},
+                    PlainCase{"Empty", "", u""}),
+    CaseName());
+
+} // namespace
