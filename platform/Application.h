@@ -4,6 +4,7 @@
 
 #include "Exception.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -13,10 +14,14 @@ class TForm;
 
 // Flags of MessageBox: 0 means one OK button and no icon.
 inline constexpr int MB_OK = 0;
+// What MessageBox returns when the user closes its box with OK (or Esc, or the close box).
+inline constexpr int IDOK = 1;
 
 class TApplication {
 public:
-    // Creates the Qt application object; before any window.
+    ~TApplication();
+
+    // Creates the Qt application object; before any window. argc and argv must outlive it.
     void Initialize(int &argc, char **argv);
 
     // The application title: taskbar text and caption of the error boxes.
@@ -30,11 +35,14 @@ public:
         AddForm(form);
     }
 
-    // The message loop: returns when the main form has closed. An Exception leaving any
-    // event handler is shown with ShowException and the loop goes on.
+    // The first form created; closing it ends Run.
+    TForm *MainForm() const;
+
+    // The message loop: returns when the main form has closed, then destroys the forms. An
+    // Exception leaving any event handler is shown with ShowException and the loop goes on.
     void Run();
 
-    // A modal box with one OK button (flags 0: no icon); returns when the user closes it.
+    // A modal box with one OK button (flags 0: no icon); returns IDOK when the user closes it.
     int MessageBox(const QString &text, const QString &caption, int flags);
 
     // The message (with a full stop appended when its last character sorts after '.'),
@@ -43,6 +51,12 @@ public:
 
 private:
     void AddForm(TForm *form);
+
+    std::unique_ptr<QApplication> qtApplication_;
+    QString title_;
+    QList<TForm *> forms_;
 };
 
+// The one application object, there before main starts. It is never destroyed: Qt's objects
+// must not outlive Qt's own static data, which a destructor at exit would risk.
 extern TApplication *Application;

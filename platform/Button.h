@@ -11,4 +11,8 @@ class TButton : public QPushButton {
 public:
     explicit TButton(QWidget *parent = nullptr);
     TNotifyEvent OnClick;
+
+protected:
+    // Qt's push button takes Enter only as a default button; ours takes it whenever focused.
+    void keyPressEvent(QKeyEvent *event) override;
 };

@@ -16,9 +16,12 @@ public:
     // selects its whole text).
     void FocusControl(QWidget *control);
 
-    // Closes the window; closing the main form ends the program.
+    // Closes the window; closing the main form (by this, the close box or Alt+F4) ends Run.
     void Close();
 
     // The control that has the focus when the window opens.
     void SetActiveControl(QWidget *control);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 };

@@ -6,6 +6,9 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 class QAction;
 class QMenu;
 class QMenuBar;
@@ -21,8 +24,19 @@ constexpr int ShortCut(char letter) { return scCtrl + letter; } // ShortCut('L')
 class TMenuItem : public QObject {
 public:
     TMenuItem(QObject *owner, const QString &caption, int shortCut = 0);
+    ~TMenuItem() override;
     void Add(TMenuItem *item);        // makes this item a submenu holding `item`
     TNotifyEvent OnClick;
+
+    QAction *Action() const { return action_; }
+    // This item or one in its submenu whose shortcut is `shortCut`; nullptr when there is none.
+    TMenuItem *FindShortCut(int shortCut);
+
+private:
+    QAction *action_;
+    int shortCut_;
+    std::unique_ptr<QMenu> menu_;
+    std::vector<TMenuItem *> items_;
 };
 
 // The window's menu bar.
@@ -30,4 +44,10 @@ class TMainMenu : public QObject {
 public:
     explicit TMainMenu(TForm *form);
     void Add(TMenuItem *item);        // a top-level menu
+
+    TMenuItem *FindShortCut(int shortCut);
+
+private:
+    QMenuBar *bar_;
+    std::vector<TMenuItem *> items_;
 };

@@ -26,6 +26,7 @@ private:
 class TRichEdit : public QTextEdit {
 public:
     explicit TRichEdit(QWidget *parent = nullptr);
+    ~TRichEdit() override;
     // Replaces the whole content with one text (Windows-1252 bytes).
     void SetText(const AnsiString &text);
     TRichEditStrings *const Lines;

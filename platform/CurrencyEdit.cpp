@@ -1,0 +1,298 @@
+#include "CurrencyEdit.h"
+
+#include "Application.h"
+#include "Beep.h"
+#include "HandlerCall.h"
+#include "NumericText.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+constexpr QChar kEnter(13);
+constexpr QChar kEscape(27);
+
+// The character a key types, as the field's handler sees it: Enter and Esc by their control
+// characters, Ctrl with a letter by its control character (Ctrl+V is 22), null for a key that
+// types nothing (Alt or Ctrl with anything else).
+QChar CharacterOf(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return kEnter;
+    if (key == Qt::Key_Escape)
+        return kEscape;
+    if (held == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QChar(key - Qt::Key_A + 1);
+    if (held != Qt::NoModifier)
+        return QChar();
+    return event.text().size() == 1 ? event.text().front() : QChar();
+}
+
+bool IsPrintable(QChar key)
+{
+    return key >= QLatin1Char(' ') && key != QChar(0x7f);
+}
+
+bool IsFocusLentForAWhile(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+
+// The paste item of Qt's own context menu for a line edit, known by its (translated) caption.
+bool IsPasteAction(const QAction &action)
+{
+    return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
+}
+
+// Eats the mouse press that is being delivered when it is installed, and goes with the next
+// turn of the event loop: the press whose focus change a field has just refused must not go
+// on to press the control under the mouse (it would stay pressed, its release lost to the
+// error box).
+class RefusedPressEater : public QObject {
+public:
+    static void Install()
+    {
+        auto *eater = new RefusedPressEater;
+        qApp->installEventFilter(eater);
+        eater->deleteLater();
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonDblClick)
+            return false;
+        qApp->removeEventFilter(this);
+        return true;
+    }
+};
+
+} // namespace
+
+TCurrencyEdit::TCurrencyEdit(QWidget *parent) : QLineEdit(parent)
+{
+    // Every character must pass the key rules; an input method would go around them.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setAcceptDrops(false);
+    connect(this, &QLineEdit::textEdited, this, &TCurrencyEdit::Regroup);
+    ShowFace();
+}
+
+long double TCurrencyEdit::Value() const
+{
+    const QString edited = editing_ ? text() : EditText();
+    return Bounded(ReadCleanNumber(CleanNumberText(edited)).value_or(minValue_));
+}
+
+void TCurrencyEdit::SetValue(long double value)
+{
+    value_ = Bounded(value);
+    ShowFace();
+}
+
+void TCurrencyEdit::SetMinValue(long double value)
+{
+    minValue_ = value;
+    SetValue(value_);
+}
+
+void TCurrencyEdit::SetMaxValue(long double value)
+{
+    maxValue_ = value;
+    SetValue(value_);
+}
+
+void TCurrencyEdit::SetDecimalPlaces(int places)
+{
+    decimalPlaces_ = places;
+    ShowFace();
+}
+
+void TCurrencyEdit::SetDisplayFormat(const QString &format)
+{
+    displayFormat_ = format;
+    ShowFace();
+}
+
+void TCurrencyEdit::SetFormatOnEditing(bool on)
+{
+    formatOnEditing_ = on;
+    ShowFace();
+}
+
+long double TCurrencyEdit::Bounded(long double value) const
+{
+    if (minValue_ > maxValue_)
+        return std::max(value, minValue_);
+    if (minValue_ < maxValue_)
+        return std::clamp(value, minValue_, maxValue_);
+    return value;
+}
+
+QString TCurrencyEdit::EditText() const
+{
+    if (value_ == 0)
+        return {};
+    return FormatNumber(value_, {.decimals = decimalPlaces_, .grouped = formatOnEditing_, .trimZeros = true});
+}
+
+QString TCurrencyEdit::DisplayText() const
+{
+    return FormatNumber(value_, LayoutOfDisplayFormat(displayFormat_));
+}
+
+void TCurrencyEdit::ShowFace()
+{
+    setText(editing_ ? EditText() : DisplayText());
+    const bool left = editing_ && !formatOnEditing_;
+    setAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+}
+
+void TCurrencyEdit::focusInEvent(QFocusEvent *event)
+{
+    const bool entering = !editing_;
+    if (entering) {
+        editing_ = true;
+        ShowFace();
+    }
+    QLineEdit::focusInEvent(event);
+    if (entering && event->reason() != Qt::MouseFocusReason)
+        selectAll();
+}
+
+void TCurrencyEdit::focusOutEvent(QFocusEvent *event)
+{
+    if (!editing_ || IsFocusLentForAWhile(event->reason())) {
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
+    const QString clean = CleanNumberText(text());
+    const std::optional<long double> number = ReadCleanNumber(clean);
+    QLineEdit::focusOutEvent(event);
+    if (!number) {
+        RefuseLeaving(clean);
+        if (event->reason() == Qt::MouseFocusReason)
+            RefusedPressEater::Install();
+        return;
+    }
+    value_ = Bounded(*number);
+    editing_ = false;
+    ShowFace();
+    if (OnExit)
+        CallHandler([this] { OnExit(this); });
+}
+
+void TCurrencyEdit::RefuseLeaving(const QString &cleanText)
+{
+    // Taken back before the box opens, so the box gives the focus back to this field.
+    setFocus(Qt::OtherFocusReason);
+    selectAll();
+    Application->ShowException(Exception(QLatin1Char('\'') + cleanText
+                                         + QStringLiteral("' n'est pas une valeur en virgule flottante correcte")));
+}
+
+void TCurrencyEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QChar typed = CharacterOf(*event);
+    QChar key = typed;
+    const bool handled = typed.isNull() || !OnKeyPress || CallHandler([&] { OnKeyPress(this, key); });
+
+    if (!handled || (!typed.isNull() && key.isNull())) {
+        event->accept();   // the handler dropped the key, or failed with it
+    } else if (key == kEnter) {
+        event->accept();
+    } else if (key == kEscape) {
+        Restore();
+        event->accept();
+    } else if (IsPrintable(key)) {
+        TypeCharacter(key);
+        event->accept();
+    } else if (event->matches(QKeySequence::Paste)) {
+        PasteChecked([this] { paste(); });
+        event->accept();
+    } else {
+        QLineEdit::keyPressEvent(event);
+    }
+}
+
+void TCurrencyEdit::TypeCharacter(QChar key)
+{
+    const bool separator = key == QLatin1Char('.') || key == QLatin1Char(',');
+    const QString typed = separator ? QLocale().decimalPoint() : QString(key);
+
+    QString candidate = text();
+    const int start = hasSelectedText() ? selectionStart() : cursorPosition();
+    candidate.replace(start, selectedText().size(), typed);
+    const QString clean = CleanNumberText(candidate);
+    if (ReadCleanNumber(clean) && DecimalsInCleanNumber(clean) <= decimalPlaces_)
+        insert(typed);
+    else
+        MessageBeep();
+}
+
+void TCurrencyEdit::Restore()
+{
+    setText(EditText());
+    selectAll();
+}
+
+void TCurrencyEdit::PasteChecked(const std::function<void()> &paste)
+{
+    const QString previous = text();
+    paste();
+    if (!ReadCleanNumber(CleanNumberText(text()))) {
+        setText(previous);
+        selectAll();
+        MessageBeep();
+    }
+}
+
+void TCurrencyEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        PasteChecked([&] {
+            deselect();
+            insert(clipboard->text(QClipboard::Selection));
+        });
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TCurrencyEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction *action : menu->actions()) {
+        if (IsPasteAction(*action)) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this, [this] { PasteChecked([this] { paste(); }); });
+        }
+    }
+    menu->popup(event->globalPos());
+}
+
+void TCurrencyEdit::Regroup()
+{
+    if (!formatOnEditing_)
+        return;
+    const QString grouped = GroupCleanNumber(CleanNumberText(text()));
+    if (grouped == text())
+        return;
+    const qsizetype fromEnd = text().size() - cursorPosition();
+    setText(grouped);
+    setCursorPosition(int(std::max<qsizetype>(0, grouped.size() - fromEnd)));
+}

@@ -1,0 +1,45 @@
+#include "Label.h"
+
+#include <QPainter>
+
+namespace {
+QString WithLineFeeds(QString caption)
+{
+    caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return caption;
+}
+} // namespace
+
+TLabel::TLabel(QWidget *parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+QString TLabel::Caption() const
+{
+    return caption_;
+}
+
+void TLabel::SetCaption(const QString &caption)
+{
+    caption_ = caption;
+    setText(WithLineFeeds(caption));
+}
+
+TRxLabel::TRxLabel(QWidget *parent) : TLabel(parent) {}
+
+void TRxLabel::paintEvent(QPaintEvent *)
+{
+    // The text sits one pixel right and down so that its shadow, one pixel up and left,
+    // stays inside the label.
+    QPainter painter(this);
+    const QRect textRect = contentsRect().adjusted(1, 1, 0, 0);
+    const int flags = int(alignment());
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawText(textRect.translated(-1, -1), flags, text());
+    painter.setPen(palette().color(foregroundRole()));
+    painter.drawText(textRect, flags, text());
+}

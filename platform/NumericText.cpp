@@ -1,0 +1,153 @@
+#include "NumericText.h"
+
+#include <QLocale>
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace {
+
+bool IsAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool IsSign(QChar c)
+{
+    return c == QLatin1Char('+') || c == QLatin1Char('-');
+}
+
+// Reads a cleaned text into the form std::from_chars takes: "[-]digits[.digits][e[-]digits]".
+// Empty when the text does not follow that grammar.
+std::string AsciiNumber(const QString &clean, const QString &decimal)
+{
+    std::string ascii;
+    qsizetype at = 0;
+    const auto takeSign = [&] {
+        if (at < clean.size() && IsSign(clean[at])) {
+            if (clean[at] == QLatin1Char('-'))
+                ascii += '-';
+            ++at;
+        }
+    };
+    const auto takeDigits = [&] {
+        const qsizetype start = at;
+        for (; at < clean.size() && IsAsciiDigit(clean[at]); ++at)
+            ascii += char(clean[at].unicode());
+        return at - start;
+    };
+
+    takeSign();
+    qsizetype mantissaDigits = takeDigits();
+    if (!decimal.isEmpty() && QStringView(clean).sliced(at).startsWith(decimal)) {
+        at += decimal.size();
+        ascii += '.';
+        mantissaDigits += takeDigits();
+    }
+    if (mantissaDigits == 0)
+        return {};
+    if (at < clean.size() && (clean[at] == QLatin1Char('E') || clean[at] == QLatin1Char('e'))) {
+        ++at;
+        ascii += 'e';
+        takeSign();
+        if (takeDigits() == 0)
+            return {};
+    }
+    return at == clean.size() ? ascii : std::string();
+}
+
+QString GroupDigits(const QString &digits, const QString &separator)
+{
+    QString grouped;
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0)
+            grouped += separator;
+        grouped += digits[i];
+    }
+    return grouped;
+}
+
+} // namespace
+
+QString CleanNumberText(const QString &text)
+{
+    const QLocale locale;
+    QString clean = text.trimmed();
+    if (!locale.groupSeparator().isEmpty())
+        clean.remove(locale.groupSeparator());
+    const QString decimal = locale.decimalPoint();
+    for (const QLatin1Char separator : {QLatin1Char('.'), QLatin1Char(',')})
+        clean.replace(separator, decimal);
+    return clean;
+}
+
+std::optional<long double> ReadCleanNumber(const QString &clean)
+{
+    if (clean.isEmpty() || clean == QLatin1String("-"))
+        return 0.0L;
+    const std::string ascii = AsciiNumber(clean, QLocale().decimalPoint());
+    if (ascii.empty())
+        return std::nullopt;
+    long double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    if (error != std::errc() || end != ascii.data() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+qsizetype DecimalsInCleanNumber(const QString &clean)
+{
+    const QString decimal = QLocale().decimalPoint();
+    const qsizetype at = clean.indexOf(decimal);
+    return at < 0 ? 0 : clean.size() - at - decimal.size();
+}
+
+QString GroupCleanNumber(const QString &clean)
+{
+    qsizetype start = 0;
+    while (start < clean.size() && !IsAsciiDigit(clean[start]))
+        ++start;
+    qsizetype end = start;
+    while (end < clean.size() && IsAsciiDigit(clean[end]))
+        ++end;
+    return clean.left(start) + GroupDigits(clean.mid(start, end - start), QLocale().groupSeparator())
+        + clean.mid(end);
+}
+
+QString FormatNumber(long double value, const NumberLayout &layout)
+{
+    const long double scale = std::pow(10.0L, layout.decimals);
+    long double rounded = std::round(value * scale) / scale;
+    if (rounded == 0)
+        rounded = 0; // no "-0"
+
+    QString ascii = QString::number(double(rounded), 'f', layout.decimals);
+    if (layout.trimZeros && ascii.contains(QLatin1Char('.'))) {
+        while (ascii.endsWith(QLatin1Char('0')))
+            ascii.chop(1);
+        if (ascii.endsWith(QLatin1Char('.')))
+            ascii.chop(1);
+    }
+
+    const QLocale locale;
+    const bool negative = ascii.startsWith(QLatin1Char('-'));
+    const qsizetype point = ascii.indexOf(QLatin1Char('.'));
+    QString integer = ascii.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
+    if (layout.grouped)
+        integer = GroupDigits(integer, locale.groupSeparator());
+    QString text = (negative ? QStringLiteral("-") : QString()) + integer;
+    if (point >= 0)
+        text += locale.decimalPoint() + ascii.mid(point + 1);
+    return text;
+}
+
+NumberLayout LayoutOfDisplayFormat(const QString &format)
+{
+    NumberLayout layout;
+    layout.grouped = format.contains(QLatin1Char(','));
+    const qsizetype point = format.indexOf(QLatin1Char('.'));
+    if (point >= 0)
+        layout.decimals = int(format.mid(point + 1).count(QLatin1Char('0')));
+    return layout;
+}

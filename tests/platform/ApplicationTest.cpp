@@ -1,0 +1,151 @@
+// The application object: its boxes, the exceptions that leave event handlers, the message
+// loop and the beep.
+#include "PlatformTestSupport.h"
+
+#include "Application.h"
+#include "Beep.h"
+#include "Button.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class ApplicationTest : public ::testing::Test {
+protected:
+    void SetUp() override { Application->SetTitle(QStringLiteral("Quorvane")); }
+};
+
+TEST_F(ApplicationTest, MessageBoxHasOneOkButtonAndNoIcon)
+{
+    BoxCloser closer;
+    const int answer = Application->MessageBox(QStringLiteral("La valeur maximale admissible est 2147483646."),
+                                               QString::fromUtf8("Dépassement mémoire"), MB_OK);
+    ExpectBox(closer.seen, QString::fromUtf8("Dépassement mémoire"), QMessageBox::NoIcon,
+              QStringLiteral("La valeur maximale admissible est 2147483646."));
+    EXPECT_EQ(answer, IDOK);
+}
+
+TEST_F(ApplicationTest, TitleIsTheCaptionOfTheErrorBox)
+{
+    Application->SetTitle(QStringLiteral("Autre titre"));
+    EXPECT_EQ(Application->Title(), QStringLiteral("Autre titre"));
+    BoxCloser closer;
+    Application->ShowException(Exception(QStringLiteral("Erreur")));
+    ExpectBox(closer.seen, QStringLiteral("Autre titre"), QMessageBox::Critical, QStringLiteral("Erreur."));
+}
+
+struct FullStopCase {
+    const char *name;
+    const char *message;
+    const char *shown;
+};
+
+const FullStopCase kFullStopCases[] = {
+    {"AfterALetter", "Erreur au chargement du flux", "Erreur au chargement du flux."},
+    {"AfterADigit", "Code 12", "Code 12."},
+    {"AfterAFileName", "Impossible d'ouvrir le fichier Nombre premier.txt", "Impossible d'ouvrir le fichier Nombre premier.txt."},
+    {"NotAfterAQuote", "Valeur 'a'", "Valeur 'a'"},
+    {"NotAfterAFullStop", "Fin.", "Fin."},
+    {"NotAfterAnExclamationMark", "Attention !", "Attention !"},
+    {"NotAfterACharacterBelowTheFullStop", "Fin -", "Fin -"},
+    {"NotToAnEmptyMessage", "", ""},
+};
+
+class FullStopTest : public ApplicationTest, public ::testing::WithParamInterface<FullStopCase> {};
+
+TEST_P(FullStopTest, ShowExceptionEndsTheMessageWithAFullStopAfterHigherCharacters)
+{
+    BoxCloser closer;
+    Application->ShowException(Exception(QString::fromUtf8(GetParam().message)));
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Messages, FullStopTest, ::testing::ValuesIn(kFullStopCases), CaseName());
+
+TEST_F(ApplicationTest, ExceptionLeavingAClickHandlerIsShownAndTheProgramGoesOn)
+{
+    TForm form;
+    auto *button = new TButton(&form);
+    form.setCentralWidget(button);
+    int clicks = 0;
+    button->OnClick = [&](TObject *) {
+        ++clicks;
+        throw Exception(QStringLiteral("Impossible de créer le fichier Nombre premier.txt"));
+    };
+    form.show();
+
+    for (int round = 1; round <= 2; ++round) {
+        BoxCloser closer;
+        QTest::mouseClick(button, Qt::LeftButton);
+        ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
+                  QString::fromUtf8("Impossible de créer le fichier Nombre premier.txt."));
+        EXPECT_EQ(clicks, round);
+        EXPECT_FALSE(button->isDown());
+    }
+}
+
+// An event handler of a plain object, reached by Qt's event delivery.
+class ThrowingObject : public QObject {
+public:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::User)
+            throw Exception(QStringLiteral("Erreur au chargement du flux"));
+        return QObject::event(event);
+    }
+};
+
+TEST_F(ApplicationTest, ExceptionLeavingAnyEventHandlerIsShownWhereTheEventWasDispatched)
+{
+    ThrowingObject object;
+    BoxCloser closer;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&object);
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
+              QStringLiteral("Erreur au chargement du flux."));
+}
+
+// The window a program makes with CreateForm: one of its handlers throws once the loop runs.
+class LoopForm : public TForm {
+public:
+    LoopForm()
+    {
+        QTimer::singleShot(0, this, [] { throw Exception(QStringLiteral("Pendant la boucle")); });
+    }
+};
+
+TEST_F(ApplicationTest, RunShowsExceptionsAndReturnsWhenTheMainFormClosesThenDestroysIt)
+{
+    LoopForm *form = nullptr;
+    Application->CreateForm(form);
+    QPointer<LoopForm> watch(form);
+    EXPECT_EQ(Application->MainForm(), form);
+    EXPECT_TRUE(form->isVisible()) << "the main form shows at once";
+
+    BoxCloser closer;
+    QTimer closeOnceTheBoxIsGone;
+    QObject::connect(&closeOnceTheBoxIsGone, &QTimer::timeout, [&] {
+        if (closer.seen && !QApplication::activeModalWidget() && watch)
+            watch->Close();
+    });
+    closeOnceTheBoxIsGone.start(0);
+    Application->Run();
+
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QStringLiteral("Pendant la boucle."));
+    EXPECT_TRUE(watch.isNull());
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
+TEST(Beep, GoesToTheHandlerWhenOneIsSet)
+{
+    int beeps = 0;
+    SetBeepHandler([&] { ++beeps; });
+    MessageBeep();
+    SetBeepHandler({});
+    MessageBeep();   // the platform's own beep now
+    EXPECT_EQ(beeps, 1);
+}
+
+} // namespace
