@@ -12,7 +12,7 @@ QUORVANE_PACKAGES=(
   xvfb xdotool x11-utils x11-xserver-utils imagemagick
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   pandoc unrtf libreoffice-writer-nogui
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-liberation2
 )
 
 quorvane_as_root() {

@@ -1,0 +1,59 @@
+// The limit field and the "Chercher" button: Limit kept from the field, the search, the focus.
+#include "WindowFixture.h"
+
+#include <QCursor>
+#include <QLocale>
+
+namespace {
+using Search = WindowTest;
+
+TEST_F(Search, ClickAtStartListsUpTo23AndSelectsTheLimit)
+{
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(form->RichEdit1->toPlainText(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
+    EXPECT_EQ(Focused(), form->CurrencyEdit1);
+    EXPECT_EQ(form->CurrencyEdit1->selectedText(), QStringLiteral("20"));
+}
+
+TEST_F(Search, ALimitBelowTheFloorReadsAs20WhenLeaving)
+{
+    Type(form->CurrencyEdit1, QStringLiteral("5"));
+    PressTab(form->CurrencyEdit1);
+    EXPECT_EQ(form->CurrencyEdit1->text(), QStringLiteral("20"));
+    EXPECT_EQ(form->Limit, 20u);
+}
+
+TEST_F(Search, TypedLimitIsGroupedAndSearchedByTheClick)
+{
+    Type(form->CurrencyEdit1, QStringLiteral("1000"));
+    EXPECT_EQ(form->CurrencyEdit1->text(), QStringLiteral("1") + QLocale().groupSeparator() + "000");
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(form->Limit, 1000u);
+    EXPECT_TRUE(form->RichEdit1->toPlainText().endsWith(QStringLiteral(" 983 991 997 ")));
+}
+
+TEST_F(Search, EnterSearchesAndLeavesTheCaretWhereItWas)
+{
+    Type(form->CurrencyEdit1, QStringLiteral("100"));
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_Left);
+    PressEnter(form->CurrencyEdit1);
+    EXPECT_EQ(form->Limit, 100u);
+    EXPECT_EQ(form->RichEdit1->toPlainText(), kPrimesTo101);
+    EXPECT_EQ(Focused(), form->CurrencyEdit1);
+    EXPECT_EQ(form->CurrencyEdit1->text(), QStringLiteral("100"));
+    EXPECT_EQ(form->CurrencyEdit1->cursorPosition(), 2);
+    EXPECT_FALSE(form->CurrencyEdit1->hasSelectedText());
+}
+
+TEST_F(Search, ThePointerIsBusyWhileThePaneIsFilled)
+{
+    std::optional<Qt::CursorShape> shapeWhileFilling;
+    QObject::connect(form->RichEdit1, &QTextEdit::textChanged, form, [&] {
+        const QCursor *cursor = QApplication::overrideCursor();
+        shapeWhileFilling = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+    });
+    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(shapeWhileFilling, Qt::WaitCursor);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+} // namespace

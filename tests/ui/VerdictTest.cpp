@@ -1,0 +1,75 @@
+// The number field: Enter gives the verdict in Label2 and keeps the focus; refused values
+// show their box and change nothing.
+#include "ModalBoxProbe.h"
+#include "WindowFixture.h"
+
+#include "Verdict.h"
+
+namespace {
+struct TypedVerdict {
+    const char *typed;
+    const char *sentence;
+};
+
+void PrintTo(const TypedVerdict &row, std::ostream *out)
+{
+    *out << '"' << row.typed << '"';
+}
+
+class NumberFieldVerdict : public WindowTest, public ::testing::WithParamInterface<TypedVerdict> {};
+
+TEST_P(NumberFieldVerdict, EnterWritesItAndKeepsTheFocus)
+{
+    form->CurrencyEdit2->setFocus();
+    Type(form->CurrencyEdit2, QString::fromUtf8(GetParam().typed));
+    PressEnter(form->CurrencyEdit2);
+    EXPECT_EQ(form->Label2->Caption(), QString::fromUtf8(GetParam().sentence));
+    EXPECT_EQ(Focused(), form->CurrencyEdit2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NumberField, NumberFieldVerdict,
+    ::testing::Values(TypedVerdict{"97", "97 est un nombre premier."},
+                      TypedVerdict{"1000001", "1000001 n'est pas un nombre premier."},
+                      TypedVerdict{"7,9", "7 est un nombre premier."},
+                      TypedVerdict{"-1.5", "-1 n'est pas un nombre premier."},
+                      TypedVerdict{"", "0 n'est pas un nombre premier."}));
+
+struct Refusal {
+    const char *typed;
+    const char *message;
+};
+
+void PrintTo(const Refusal &row, std::ostream *out)
+{
+    *out << '"' << row.typed << '"';
+}
+
+class NumberFieldRefusal : public WindowTest, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
+{
+    form->CurrencyEdit2->setFocus();
+    Type(form->CurrencyEdit2, QStringLiteral("7"));
+    PressEnter(form->CurrencyEdit2);
+    form->CurrencyEdit2->selectAll();
+    Type(form->CurrencyEdit2, QString::fromUtf8(GetParam().typed));
+
+    ModalBoxProbe probe;
+    PressEnter(form->CurrencyEdit2);
+
+    ASSERT_TRUE(probe.seen.has_value());
+    EXPECT_EQ(probe.seen->caption, QString::fromUtf8(kRefusalCaption));
+    EXPECT_EQ(probe.seen->text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(probe.seen->icon, QMessageBox::NoIcon);
+    EXPECT_EQ(probe.seen->buttons, QStringList{QStringLiteral("OK")});
+    EXPECT_FALSE(probe.seen->busyPointer);
+    EXPECT_EQ(form->Label2->Caption(), QStringLiteral("7 est un nombre premier."));
+    EXPECT_EQ(form->TestedNumber, 7);
+    EXPECT_EQ(FocusedAfterTheBox(), form->CurrencyEdit2);
+}
+
+INSTANTIATE_TEST_SUITE_P(NumberField, NumberFieldRefusal,
+                         ::testing::Values(Refusal{"2147483647", kCeilingMessage},
+                                           Refusal{"-2147483649", kFloorMessage}));
+} // namespace

@@ -1,0 +1,127 @@
+// The form description of TForm1: every component with its place, size and settings, in
+// the order of creation, and the wiring of its events to the handlers.
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kClientWidth = 482;
+constexpr int kClientHeight = 272;
+constexpr int kListPaneHeight = 192;
+
+// The window's font, at the pixel height the window was laid out for (8 points at 96 dpi).
+// The face has Arial's widths, which the notice's lines were written to fit; the desktop's
+// own face (often wider, like DejaVu Sans) stands in where it is missing.
+QFont WindowFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), font.family()});
+    font.setPixelSize(11);
+    return font;
+}
+
+// The face of buttons and dialogs, which the window uses as its background.
+QPalette ButtonFacePalette(QPalette palette)
+{
+    palette.setColor(QPalette::Window, palette.color(QPalette::Button));
+    return palette;
+}
+} // namespace
+
+void TForm1::CreateComponents()
+{
+    setWindowTitle(QString::fromUtf8(
+        "Quorvane version 1.0 - par l'équipe Quorvane - https://quorvane.example"));
+    move(242, 112);
+    setFont(WindowFont());
+    setPalette(ButtonFacePalette(palette()));
+
+    // The client area: the controls keep their designed places in the upper part, and the
+    // list pane is docked to the bottom, keeping its height and spanning the width.
+    auto *clientArea = new QWidget(this);
+    auto *dock = new QVBoxLayout(clientArea);
+    dock->setContentsMargins(0, 0, 0, 0);
+    dock->setSpacing(0);
+    auto *upperArea = new QWidget(clientArea);
+    dock->addWidget(upperArea, 1);
+    setCentralWidget(clientArea);
+
+    RxLabel1 = new TRxLabel(upperArea);
+    RxLabel1->setGeometry(216, 0, 249, 57);
+    RxLabel1->SetCaption(QString::fromUtf8(
+        "Attention, les nombres premiers vont être calculés\r\n"
+        "jusqu'à la valeur que vous avez entrez. Il y a une\r\n"
+        "valeur au maximum qui sera supérieur à cette\r\n"
+        "valeur à cause d'une optimisation."));
+
+    Label1 = new TLabel(upperArea);
+    Label1->setGeometry(384, 24, 17, 17);
+    Label1->SetCaption(QStringLiteral("A\r\nB"));
+    Label1->setVisible(false);
+
+    Label2 = new TLabel(upperArea);
+    Label2->setGeometry(75, 64, 398, 13);
+
+    Button1 = new TButton(upperArea);
+    Button1->setGeometry(16, 8, 75, 25);
+    Button1->setText(QStringLiteral("Chercher"));
+
+    CurrencyEdit1 = new TCurrencyEdit(upperArea);
+    CurrencyEdit1->setGeometry(104, 8, 97, 18);
+    CurrencyEdit1->setAccessibleName(QStringLiteral("Limite"));
+    CurrencyEdit1->SetDecimalPlaces(0);
+    CurrencyEdit1->SetDisplayFormat(QStringLiteral(",0."));
+    CurrencyEdit1->SetFormatOnEditing(true);
+    CurrencyEdit1->SetMinValue(20);
+    CurrencyEdit1->SetMaxValue(kTopLimit);
+    CurrencyEdit1->SetValue(20);
+
+    RichEdit1 = new TRichEdit(clientArea);
+    RichEdit1->setAccessibleName(QStringLiteral("Liste des nombres premiers"));
+    RichEdit1->setFixedHeight(kListPaneHeight);
+    dock->addWidget(RichEdit1);
+
+    CurrencyEdit2 = new TCurrencyEdit(upperArea);
+    CurrencyEdit2->setGeometry(80, 40, 97, 18);
+    CurrencyEdit2->setAccessibleName(QString::fromUtf8("Nombre à tester"));
+    CurrencyEdit2->SetDisplayFormat(QStringLiteral(",0"));
+    CurrencyEdit2->SetDecimalPlaces(2);
+    CurrencyEdit2->SetMinValue(0);
+    CurrencyEdit2->SetMaxValue(0);
+    CurrencyEdit2->SetFormatOnEditing(false);
+
+    setTabOrder(Button1, CurrencyEdit1);
+    setTabOrder(CurrencyEdit1, RichEdit1);
+    setTabOrder(RichEdit1, CurrencyEdit2);
+    SetActiveControl(CurrencyEdit1);
+}
+
+void TForm1::CreateMenu()
+{
+    MainMenu1 = new TMainMenu(this);
+    Fichier1 = new TMenuItem(this, QStringLiteral("&Fichier"));
+    Charger1 = new TMenuItem(this, QStringLiteral("&Charger"), ShortCut('L'));
+    Enregistrer1 = new TMenuItem(this, QStringLiteral("&Enregistrer"), ShortCut('E'));
+    Quitter1 = new TMenuItem(this, QStringLiteral("&Quitter"), ShortCut('Q'));
+    Fichier1->Add(Charger1);
+    Fichier1->Add(Enregistrer1);
+    Fichier1->Add(Quitter1);
+    MainMenu1->Add(Fichier1);
+
+    // The client area is sized below the menu bar, whatever height the menu bar's font gives it.
+    resize(kClientWidth, menuBar()->sizeHint().height() + kClientHeight);
+}
+
+void TForm1::ConnectEvents()
+{
+    Button1->OnClick = [this](TObject *Sender) { Button1Click(Sender); };
+    CurrencyEdit1->OnExit = [this](TObject *Sender) { CurrencyEdit1Exit(Sender); };
+    CurrencyEdit1->OnKeyPress = [this](TObject *Sender, QChar &Key) { CurrencyEdit1KeyPress(Sender, Key); };
+    CurrencyEdit2->OnKeyPress = [this](TObject *Sender, QChar &Key) { CurrencyEdit2KeyPress(Sender, Key); };
+    Charger1->OnClick = [this](TObject *Sender) { Charger1Click(Sender); };
+    Enregistrer1->OnClick = [this](TObject *Sender) { Enregistrer1Click(Sender); };
+    Quitter1->OnClick = [this](TObject *Sender) { Quitter1Click(Sender); };
+}

@@ -1,0 +1,18 @@
+#include "Application.h"
+#include "ApplicationIdentity.h"
+#include "Exception.h"
+#include "Unit1.h"
+
+int main(int argc, char **argv)
+{
+    try {
+        Application->Initialize(argc, argv);
+        Application->SetTitle(QStringLiteral("Quorvane"));
+        InstallApplicationIdentity();
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const Exception &exception) {
+        Application->ShowException(exception);
+    }
+    return 0;
+}
