@@ -15,10 +15,16 @@ const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);
 
 std::string IconvNameOf(int codePage)
 {
+    if (codePage >= 28591 && codePage <= 28605)
+        return "ISO-8859-" + std::to_string(codePage - 28590);
     switch (codePage) {
     case 950: return "BIG5";
     case 1361: return "JOHAB";
     case 10000: return "MACINTOSH";
+    case 20866: return "KOI8-R";
+    case 21866: return "KOI8-U";
+    case 54936: return "GB18030";
+    case 65001: return "UTF-8";
     default: return "CP" + std::to_string(codePage);
     }
 }
@@ -81,25 +87,37 @@ void CodePageDecoder::Append(int codePage, std::string_view bytes, std::u16strin
     char *input = const_cast<char *>(bytes.data());
     std::size_t inputLeft = bytes.size();
     std::array<char, 4096> buffer;
+    const auto takeOutput = [&](const char *end) {
+        for (const char *p = buffer.data(); p + 1 < end; p += 2)
+            out += char16_t(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+    };
+    // Back to the initial state, letting out what the converter held back: Vietnamese (1258)
+    // keeps each letter until it knows that no accent follows.
+    const auto flush = [&] {
+        char *output = buffer.data();
+        std::size_t outputLeft = buffer.size();
+        iconv(cd, nullptr, nullptr, &output, &outputLeft);
+        takeOutput(output);
+    };
     while (inputLeft > 0) {
         char *output = buffer.data();
         std::size_t outputLeft = buffer.size();
         const std::size_t result = iconv(cd, &input, &inputLeft, &output, &outputLeft);
         const int error = result == std::size_t(-1) ? errno : 0;
-        for (const char *p = buffer.data(); p + 1 < output; p += 2)
-            out += char16_t(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+        takeOutput(output);
         if (error == EILSEQ || error == EINVAL) {
             // A byte that the page does not map, or a sequence cut short: one replacement
             // character, and go on after the byte.
+            flush();
             out += u'\uFFFD';
             ++input;
             --inputLeft;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
         } else if (error != 0 && error != E2BIG) {
             out += u'\uFFFD';
             return;
         }
     }
+    flush();
 }
 
 } // namespace rtf

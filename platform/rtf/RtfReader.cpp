@@ -209,11 +209,13 @@ private:
     {
         switch (symbol) {
         case '\'': {
-            const int high = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
-            const int low = pos_ + 1 < in_.size() ? HexValue(in_[pos_ + 1]) : -1;
-            if (high < 0 || low < 0)
+            const std::size_t start = pos_;
+            const int high = ReadHexDigit();
+            const int low = high < 0 ? -1 : ReadHexDigit();
+            if (low < 0) {
+                pos_ = start;
                 return;   // a broken escape is dropped
-            pos_ += 2;
+            }
             const char byte = char(high * 16 + low);
             TakeBytes(std::string_view(&byte, 1), true);
             return;
@@ -240,6 +242,18 @@ private:
             HandleWord(ControlWord{}, false, 0);
             return;
         }
+    }
+
+    // One digit of a \'hh escape; line ends before it are noise here too, as writers that wrap
+    // their lines at a fixed width may split an escape.
+    int ReadHexDigit()
+    {
+        while (pos_ < in_.size() && (in_[pos_] == '\r' || in_[pos_] == '\n'))
+            ++pos_;
+        const int digit = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
+        if (digit >= 0)
+            ++pos_;
+        return digit;
     }
 
     void HandleWord(ControlWord word, bool hasParameter, int parameter)
