@@ -173,16 +173,42 @@ void TCurrencyEdit::focusInEvent(QFocusEvent *event)
 
 void TCurrencyEdit::focusOutEvent(QFocusEvent *event)
 {
-    if (!editing_ || IsFocusLentForAWhile(event->reason())) {
-        QLineEdit::focusOutEvent(event);
+    if (event->reason() == Qt::MenuBarFocusReason) {
+        // The menu bar (Alt, or a menu's Alt shortcut) borrows the focus as a popup does, and
+        // Qt's line edit keeps its selection only for a popup. The field is left only if the
+        // menu bar hands the focus on to another control.
+        QFocusEvent lent(QEvent::FocusOut, Qt::PopupFocusReason);
+        QLineEdit::focusOutEvent(&lent);
+        if (editing_ && QApplication::focusWidget())
+            QApplication::focusWidget()->installEventFilter(this);
         return;
     }
+    QLineEdit::focusOutEvent(event);
+    if (editing_ && !IsFocusLentForAWhile(event->reason()))
+        Leave(event->reason());
+}
+
+bool TCurrencyEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // Watching the menu bar that borrowed the focus: it gives the focus back or on.
+    if (event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+        if (!IsFocusLentForAWhile(reason)) {
+            watched->removeEventFilter(this);
+            if (editing_ && !hasFocus())
+                Leave(reason);
+        }
+    }
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TCurrencyEdit::Leave(Qt::FocusReason reason)
+{
     const QString clean = CleanNumberText(text());
     const std::optional<long double> number = ReadCleanNumber(clean);
-    QLineEdit::focusOutEvent(event);
     if (!number) {
         RefuseLeaving(clean);
-        if (event->reason() == Qt::MouseFocusReason)
+        if (reason == Qt::MouseFocusReason)
             RefusedPressEater::Install();
         return;
     }

@@ -45,6 +45,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     long double Bounded(long double value) const;
@@ -55,6 +56,7 @@ private:
     void Restore();
     void PasteChecked(const std::function<void()> &paste);
     void Regroup();
+    void Leave(Qt::FocusReason reason);
     void RefuseLeaving(const QString &cleanText);
 
     long double value_ = 0;

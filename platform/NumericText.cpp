@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -68,6 +69,16 @@ QString GroupDigits(const QString &digits, const QString &separator)
     return grouped;
 }
 
+// The value in fixed notation with `decimals` places, at the full precision of a long double:
+// a double would turn the field's largest values into "inf", which reads as no number.
+QString FixedNotation(long double value, int decimals)
+{
+    std::string fixed(LDBL_MAX_10_EXP + decimals + 8, '\0');
+    const auto [end, error] = std::to_chars(fixed.data(), fixed.data() + fixed.size(), value,
+                                            std::chars_format::fixed, decimals);
+    return QString::fromLatin1(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
+}
+
 } // namespace
 
 QString CleanNumberText(const QString &text)
@@ -118,11 +129,13 @@ QString GroupCleanNumber(const QString &clean)
 QString FormatNumber(long double value, const NumberLayout &layout)
 {
     const long double scale = std::pow(10.0L, layout.decimals);
-    long double rounded = std::round(value * scale) / scale;
+    const long double scaled = value * scale;
+    // A value too large to scale has no fraction to round.
+    long double rounded = std::isfinite(scaled) ? std::round(scaled) / scale : value;
     if (rounded == 0)
         rounded = 0; // no "-0"
 
-    QString ascii = QString::number(double(rounded), 'f', layout.decimals);
+    QString ascii = FixedNotation(rounded, layout.decimals);
     if (layout.trimZeros && ascii.contains(QLatin1Char('.'))) {
         while (ascii.endsWith(QLatin1Char('0')))
             ascii.chop(1);

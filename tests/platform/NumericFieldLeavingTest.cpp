@@ -2,6 +2,7 @@
 // no number.
 #include "PlatformTestSupport.h"
 
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,6 +99,75 @@ TEST_F(LeavingTest, ClickOnAButtonWhileTheTextIsNoNumberDoesNotPressIt)
     Edit(*number, QStringLiteral("3"));
     QTest::mouseClick(elsewhere, Qt::LeftButton);
     EXPECT_EQ(clicks, 1) << "the next click, with a number, goes through";
+}
+
+// The window's menu bar, opened from the keyboard while the limit field has the focus.
+class MenuBarTest : public LeavingTest {
+protected:
+    void SetUp() override
+    {
+        form.menuBar()->addMenu(QStringLiteral("&Fichier"))->addAction(QStringLiteral("&Charger"));
+        LeavingTest::SetUp();
+    }
+    void OpenTheMenuThenCloseIt()
+    {
+        QTest::keyClick(form.windowHandle(), Qt::Key_F, Qt::AltModifier);
+        ASSERT_NE(QApplication::activePopupWidget(), nullptr) << "Alt+F opens the menu";
+        QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    }
+};
+
+class MenuBarGivingTheFocusBack : public MenuBarTest, public ::testing::WithParamInterface<const char *> {};
+
+TEST_P(MenuBarGivingTheFocusBack, LeavesTheTypingAsItWas)
+{
+    const QString typed = QString::fromLatin1(GetParam());
+    Edit(*limit, typed);
+    limit->selectAll();
+    BoxCloser closer;
+
+    OpenTheMenuThenCloseIt();
+    ASSERT_FALSE(closer.seen.has_value()) << "no error box while the menu bar has the focus";
+    QTest::keyClick(form.windowHandle(), Qt::Key_Escape);   // the menu bar gives the focus back
+
+    EXPECT_TRUE(limit->hasFocus());
+    EXPECT_EQ(limit->text(), typed);
+    EXPECT_EQ(limit->selectedText(), typed);
+    EXPECT_TRUE(exitValues.empty()) << "the field was not left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, MenuBarGivingTheFocusBack, ::testing::Values("5", "1E", "-"));
+
+TEST_F(MenuBarTest, HandingTheFocusOnLeavesTheField)
+{
+    Edit(*limit, QStringLiteral("5"));
+    OpenTheMenuThenCloseIt();
+    EXPECT_TRUE(exitValues.empty());
+
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+
+    EXPECT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(limit->text(), QStringLiteral("20"));
+    EXPECT_EQ(exitValues, std::vector<long double>{20});
+}
+
+TEST_F(MenuBarTest, HandingTheFocusOnWithNoNumberShowsTheErrorAndKeepsTheFocus)
+{
+    int clicks = 0;
+    QObject::connect(static_cast<QPushButton *>(elsewhere), &QPushButton::clicked, [&] { ++clicks; });
+    Edit(*limit, QStringLiteral("1E"));
+    BoxCloser closer;
+    OpenTheMenuThenCloseIt();
+    ASSERT_FALSE(closer.seen.has_value()) << "no error box while the menu bar has the focus";
+
+    QTest::mouseClick(elsewhere, Qt::LeftButton);
+
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
+              QStringLiteral("'1E' n'est pas une valeur en virgule flottante correcte."));
+    EXPECT_TRUE(Eventually([&] { return limit->hasFocus(); }));
+    EXPECT_EQ(limit->selectedText(), QStringLiteral("1E"));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(exitValues.empty());
 }
 
 } // namespace

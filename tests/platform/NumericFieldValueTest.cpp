@@ -66,4 +66,15 @@ TEST_F(NumericFieldTest, ValueWithoutFocusIsTheStoredValueNotTheRoundedDisplay)
     EXPECT_EQ(number->Value(), 7.9L);
 }
 
+TEST_F(NumericFieldTest, ValueBeyondADoubleReadsBackFromBothFaces)
+{
+    Edit(*number, QStringLiteral("1e400"));
+    form.FocusControl(elsewhere);
+    EXPECT_FALSE(number->text().contains(QStringLiteral("inf")));
+    EXPECT_EQ(number->Value(), 1e400L);
+
+    form.FocusControl(number);
+    EXPECT_EQ(number->Value(), 1e400L) << "the edit text reads as the stored value";
+}
+
 } // namespace
