@@ -6,46 +6,37 @@
 #include "Verdict.h"
 
 namespace {
-struct TypedVerdict {
+// What the user types into the number field, and the text that answers it.
+struct TypedText {
     const char *typed;
-    const char *sentence;
+    const char *answer;
 };
 
-void PrintTo(const TypedVerdict &row, std::ostream *out)
+void PrintTo(const TypedText &row, std::ostream *out)
 {
     *out << '"' << row.typed << '"';
 }
 
-class NumberFieldVerdict : public WindowTest, public ::testing::WithParamInterface<TypedVerdict> {};
+class NumberFieldVerdict : public WindowTest, public ::testing::WithParamInterface<TypedText> {};
 
 TEST_P(NumberFieldVerdict, EnterWritesItAndKeepsTheFocus)
 {
     form->CurrencyEdit2->setFocus();
     Type(form->CurrencyEdit2, QString::fromUtf8(GetParam().typed));
     PressEnter(form->CurrencyEdit2);
-    EXPECT_EQ(form->Label2->Caption(), QString::fromUtf8(GetParam().sentence));
+    EXPECT_EQ(form->Label2->Caption(), QString::fromUtf8(GetParam().answer));
     EXPECT_EQ(Focused(), form->CurrencyEdit2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     NumberField, NumberFieldVerdict,
-    ::testing::Values(TypedVerdict{"97", "97 est un nombre premier."},
-                      TypedVerdict{"1000001", "1000001 n'est pas un nombre premier."},
-                      TypedVerdict{"7,9", "7 est un nombre premier."},
-                      TypedVerdict{"-1.5", "-1 n'est pas un nombre premier."},
-                      TypedVerdict{"", "0 n'est pas un nombre premier."}));
+    ::testing::Values(TypedText{"97", "97 est un nombre premier."},
+                      TypedText{"1000001", "1000001 n'est pas un nombre premier."},
+                      TypedText{"7,9", "7 est un nombre premier."},
+                      TypedText{"-1.5", "-1 n'est pas un nombre premier."},
+                      TypedText{"", "0 n'est pas un nombre premier."}));
 
-struct Refusal {
-    const char *typed;
-    const char *message;
-};
-
-void PrintTo(const Refusal &row, std::ostream *out)
-{
-    *out << '"' << row.typed << '"';
-}
-
-class NumberFieldRefusal : public WindowTest, public ::testing::WithParamInterface<Refusal> {};
+class NumberFieldRefusal : public WindowTest, public ::testing::WithParamInterface<TypedText> {};
 
 TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
 {
@@ -60,7 +51,7 @@ TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
 
     ASSERT_TRUE(probe.seen.has_value());
     EXPECT_EQ(probe.seen->caption, QString::fromUtf8(kRefusalCaption));
-    EXPECT_EQ(probe.seen->text, QString::fromUtf8(GetParam().message));
+    EXPECT_EQ(probe.seen->text, QString::fromUtf8(GetParam().answer));
     EXPECT_EQ(probe.seen->icon, QMessageBox::NoIcon);
     EXPECT_EQ(probe.seen->buttons, QStringList{QStringLiteral("OK")});
     EXPECT_FALSE(probe.seen->busyPointer);
@@ -70,6 +61,6 @@ TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberField, NumberFieldRefusal,
-                         ::testing::Values(Refusal{"2147483647", kCeilingMessage},
-                                           Refusal{"-2147483649", kFloorMessage}));
+                         ::testing::Values(TypedText{"2147483647", kCeilingMessage},
+                                           TypedText{"-2147483649", kFloorMessage}));
 } // namespace
