@@ -2,7 +2,7 @@
 
 #include <array>
 
-namespace rtf {
+namespace pane {
 namespace {
 
 // 0x80..0x9F; the rest of the code page is Latin-1.
@@ -13,11 +13,20 @@ constexpr std::array<char16_t, 32> kHighControls = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
+constexpr std::array<char16_t, 256> DecodingTable()
+{
+    std::array<char16_t, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
+    return table;
+}
+constexpr std::array<char16_t, 256> kDecoding = DecodingTable();
+
 } // namespace
 
 char16_t DecodeWindows1252(unsigned char byte)
 {
-    return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t(byte);
+    return kDecoding[byte];
 }
 
 void AppendWindows1252(std::string_view bytes, std::u16string &out)
@@ -26,7 +35,7 @@ void AppendWindows1252(std::string_view bytes, std::u16string &out)
     out.resize(start + bytes.size());
     char16_t *target = out.data() + start;
     for (const char byte : bytes)
-        *target++ = DecodeWindows1252(static_cast<unsigned char>(byte));
+        *target++ = kDecoding[static_cast<unsigned char>(byte)];
 }
 
 std::u16string FromWindows1252(std::string_view bytes)
@@ -47,4 +56,4 @@ int EncodeWindows1252(char16_t character)
     return -1;
 }
 
-} // namespace rtf
+} // namespace pane
