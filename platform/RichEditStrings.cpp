@@ -1,7 +1,6 @@
 #include "RichEdit.h"
 
 #include "Exception.h"
-#include "PaneDocument.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
@@ -32,19 +31,18 @@ void TRichEditStrings::LoadFromFile(const QString &fileName)
     file.close();
 
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
-    const rtf::RichDocument content = rtf::ReadRichText(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    SetRichDocument(*owner_.document(), content);
-    owner_.moveCursor(QTextCursor::Start);
+    owner_.SetDocument(rtf::ReadRichText(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
 }
 
 void TRichEditStrings::SaveToFile(const QString &fileName)
 {
-    const std::string content = rtf::WriteRtf(ToRichDocument(*owner_.document()));
-
     // Written beside the old file, which is replaced only once the new one is whole on disk.
     QSaveFile file(fileName);
     if (!MayReplace(fileName) || !file.open(QIODevice::WriteOnly))
         throw Exception(QStringLiteral("Impossible de créer le fichier %1").arg(fileName));
-    if (file.write(content.data(), qint64(content.size())) != qint64(content.size()) || !file.commit())
+    const bool written = rtf::WriteRtf(owner_.Document(), [&file](std::string_view piece) {
+        return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    });
+    if (!written || !file.commit())
         throw Exception(QStringLiteral("Erreur à l'enregistrement du flux"));
 }

@@ -89,37 +89,43 @@ std::size_t Document::ChunkForInsert(Position at) const
     return index > 0 && chunks_[index].start == at ? index - 1 : index;
 }
 
-Position Document::ParagraphStart(Position at) const
+Position Document::ParagraphStart(Position at, Position limit) const
 {
     at = std::clamp<Position>(at, 0, length_);
+    const Position floor = limit < 0 ? 0 : std::max<Position>(at - limit, 0);
     for (std::size_t index = ChunkIndexOf(at);; --index) {
         const TextChunk &chunk = *chunks_[index].chunk;
         const Position start = chunks_[index].start;
         if (chunk.BreakCount() > 0) {
-            for (std::uint32_t i = std::uint32_t(std::min<Position>(at - start, chunk.Length())); i > 0; --i) {
+            const std::uint32_t lowest = std::uint32_t(std::max<Position>(floor - start, 0));
+            for (std::uint32_t i = std::uint32_t(std::min<Position>(at - start, chunk.Length())); i > lowest; --i) {
                 if (chunk.At(i - 1) == u'\n')
                     return start + i;
             }
         }
         if (index == 0)
             return 0;
+        if (start <= floor)
+            return -1;
     }
 }
 
-Position Document::ParagraphEnd(Position at) const
+Position Document::ParagraphEnd(Position at, Position limit) const
 {
     at = std::clamp<Position>(at, 0, length_);
-    for (std::size_t index = ChunkIndexOf(at); index < chunks_.size(); ++index) {
+    const Position ceiling = limit < 0 ? length_ : std::min(at + limit, length_);
+    for (std::size_t index = ChunkIndexOf(at); index < chunks_.size() && chunks_[index].start < ceiling; ++index) {
         const TextChunk &chunk = *chunks_[index].chunk;
         const Position start = chunks_[index].start;
         if (chunk.BreakCount() == 0)
             continue;
-        for (std::uint32_t i = std::uint32_t(std::max<Position>(at - start, 0)); i < chunk.Length(); ++i) {
+        const std::uint32_t last = std::uint32_t(std::min<Position>(ceiling - start, chunk.Length()));
+        for (std::uint32_t i = std::uint32_t(std::max<Position>(at - start, 0)); i < last; ++i) {
             if (chunk.At(i) == u'\n')
                 return start + i;
         }
     }
-    return length_;
+    return ceiling == length_ ? length_ : -1;
 }
 
 TextChunk &Document::Mutable(std::size_t index)

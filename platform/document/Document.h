@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace pane {
@@ -67,12 +68,14 @@ public:
     std::u16string Text(Position from, Position to) const;
     std::u16string Text() const { return Text(0, length_); }
 
-    // Calls visit(start, span) for each stretch of [from, to) in one chunk and one format, in order.
+    // Calls visit(start, span) for each stretch of [from, to) in one chunk and one format, in
+    // order; a visitor that returns bool stops the walk by returning false.
     template <class Visit> void ForEachSpan(Position from, Position to, Visit visit) const;
 
-    // The first position of the paragraph holding `at`, and the position of its break (or the end).
-    Position ParagraphStart(Position at) const;
-    Position ParagraphEnd(Position at) const;
+    // The first position of the paragraph holding `at`, and the position of its break (or the
+    // end). With a limit, only that many characters are searched, and -1 means "farther".
+    Position ParagraphStart(Position at, Position limit = -1) const;
+    Position ParagraphEnd(Position at, Position limit = -1) const;
 
     // The chunks, for views that keep something per chunk.
     std::size_t ChunkCount() const { return chunks_.size(); }
@@ -125,8 +128,14 @@ template <class Visit> void Document::ForEachSpan(Position from, Position to, Vi
         for (std::size_t run = chunk.RunIndexAt(first); run < chunk.Runs().size() && chunk.Runs()[run].offset < last; ++run) {
             const std::uint32_t spanFrom = std::max(first, chunk.Runs()[run].offset);
             const std::uint32_t spanTo = std::min(last, chunk.RunEnd(run));
-            if (spanFrom < spanTo)
+            if (spanFrom >= spanTo)
+                continue;
+            if constexpr (std::is_same_v<decltype(visit(start, chunk.Span(run, spanFrom, spanTo))), bool>) {
+                if (!visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo)))
+                    return;
+            } else {
                 visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo));
+            }
         }
     }
 }

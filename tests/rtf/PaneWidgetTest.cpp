@@ -38,8 +38,8 @@ TEST_F(PaneInWindow, EnterBreaksTheParagraphAndTabMovesTheFocusOn)
     QTest::keyClick(pane_, Qt::Key_Return);
     QTest::keyClicks(pane_, QStringLiteral("5"));
     QTest::keyClick(pane_, Qt::Key_Tab);
-    EXPECT_EQ(pane_->toPlainText(), QStringLiteral("2 3\n5"));
-    EXPECT_EQ(pane_->document()->blockCount(), 2);
+    EXPECT_EQ(pane_->Text(), QStringLiteral("2 3\n5"));
+    EXPECT_EQ(pane_->Document().ParagraphCount(), 2);
     EXPECT_TRUE(button_->hasFocus());
 }
 
@@ -60,10 +60,16 @@ TEST_F(PaneInWindow, TheScrollBarAlwaysShowsAndServesOnlyWhenTheTextDoesNotFit)
 
 TEST_F(PaneInWindow, TheSelectionShowsWithoutTheFocus)
 {
-    const QPalette colors = pane_->palette();
-    EXPECT_EQ(colors.color(QPalette::Inactive, QPalette::Highlight), colors.color(QPalette::Active, QPalette::Highlight));
-    EXPECT_EQ(colors.color(QPalette::Inactive, QPalette::HighlightedText),
-              colors.color(QPalette::Active, QPalette::HighlightedText));
+    pane_->SetText("2 3 5 7 11 13 ");
+    pane_->SetSelection({0, 5});
+    button_->setFocus();
+    ASSERT_FALSE(pane_->hasFocus());
+    const QImage shown = pane_->viewport()->grab().toImage();
+    const QColor highlight = pane_->palette().color(QPalette::Active, QPalette::Highlight);
+    int highlighted = 0;
+    for (int x = 0; x < 60; ++x)
+        highlighted += shown.pixelColor(x, 10) == highlight;
+    EXPECT_GT(highlighted, 10);
 }
 
 } // namespace
