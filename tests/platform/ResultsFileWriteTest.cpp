@@ -34,7 +34,8 @@ QString FolderOf(const QString &path)
 struct NodeCase {
     const char *name;
     Runner runner;
-    // Makes the node that the results file names, and returns the node's own path.
+    // Makes the node that the results file names, and returns the node's own path (empty
+    // when this system cannot make it).
     QString (*make)(const QString &resultsPath);
 };
 
@@ -42,7 +43,8 @@ std::ostream &operator<<(std::ostream &out, const NodeCase &c) { return out << c
 
 QString LinkedTo(const QString &resultsPath, const QString &node)
 {
-    Symlink(node, resultsPath);
+    if (!node.isEmpty())
+        Symlink(node, resultsPath);
     return node;
 }
 
@@ -52,10 +54,10 @@ QString Fifo(const QString &path)
     return path;
 }
 
+// Empty where the system lets no one make device nodes (a container, say).
 QString NullDevice(const QString &path)
 {
-    EXPECT_EQ(mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)), 0);
-    return path;
+    return mknod(QFile::encodeName(path).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ? path : QString();
 }
 
 QString MakeFolder(const QString &path)
@@ -71,6 +73,8 @@ TEST_P(SaveOverANode, GivesTheCreateErrorAndLeavesTheNodeAlone)
     if (const std::string reason = SkipReason(GetParam().runner); !reason.empty())
         GTEST_SKIP() << reason;
     const QString node = GetParam().make(ResultsPath());
+    if (node.isEmpty())
+        GTEST_SKIP() << "this system cannot make that node";
     const struct stat before = StatusOf(node);
     const struct stat link = StatusOf(ResultsPath());
 
