@@ -1,48 +1,43 @@
 #include "RichEdit.h"
 
-#include "Exception.h"
+#include "ResultsFile.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
+#include <QIODevice>
+
+#include <new>
+#include <stdexcept>
 
 namespace {
 
-// QSaveFile replaces the file by renaming over it, which would succeed for a read-only file
-// and fail only late for a folder: refuse both at creation, as creating the file would.
-bool MayReplace(const QString &fileName)
+// A file that reads but whose content cannot be held is a load that failed. The file's bytes
+// are let go as soon as the document is built from them.
+pane::Document ReadContent(const QString &fileName)
 {
-    const QFileInfo info(fileName);
-    return !info.exists() || (!info.isDir() && info.isWritable());
+    try {
+        return rtf::ReadRichText(ReadResultsFile(fileName));
+    } catch (const std::bad_alloc &) {
+        throw LoadError();
+    } catch (const std::length_error &) {
+        throw LoadError();
+    }
 }
 
 } // namespace
 
 void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Exception(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw Exception(QStringLiteral("Erreur au chargement du flux"));
-    file.close();
-
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
-    owner_.SetDocument(rtf::ReadRichText(std::string_view(bytes.constData(), std::size_t(bytes.size()))));
+    owner_.SetDocument(ReadContent(fileName));
 }
 
 void TRichEditStrings::SaveToFile(const QString &fileName)
 {
-    // Written beside the old file, which is replaced only once the new one is whole on disk.
-    QSaveFile file(fileName);
-    if (!MayReplace(fileName) || !file.open(QIODevice::WriteOnly))
-        throw Exception(QStringLiteral("Impossible de créer le fichier %1").arg(fileName));
-    const bool written = rtf::WriteRtf(owner_.Document(), [&file](std::string_view piece) {
-        return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    // The RTF goes to the file a piece at a time: a long list is never held twice.
+    WriteResultsFile(fileName, [&](QIODevice &file) {
+        return rtf::WriteRtf(owner_.Document(), [&file](std::string_view piece) {
+            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
     });
-    if (!written || !file.commit())
-        throw Exception(QStringLiteral("Erreur à l'enregistrement du flux"));
 }
