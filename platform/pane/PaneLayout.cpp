@@ -21,11 +21,14 @@ void PaneLayout::Restart()
     breaker_.Forget();
     measuredCharacters_ = measuredLines_ = 0;
     chunks_.assign(document_.ChunkCount(), ChunkLines{});
-    for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk)
-        chunks_[chunk].lines = Estimate(chunk);
     chunks_[0].entryKnown = true;
     trustedBefore_ = 0;
     prefixValid_ = false;
+}
+
+std::int64_t PaneLayout::LinesOf(std::size_t chunk) const
+{
+    return chunks_[chunk].counted ? chunks_[chunk].lines : Estimate(chunk);
 }
 
 std::int64_t PaneLayout::Estimate(std::size_t chunk) const
@@ -64,10 +67,10 @@ std::int32_t PaneLayout::Count(std::size_t chunk)
         measuredCharacters_ += double(text.Length()) - text.BreakCount();
         measuredLines_ += double(lines - text.BreakCount());
     }
-    if (counted.lines != lines)
-        prefixValid_ = false;
     counted.lines = lines;
-    counted.exact = true;
+    counted.exact = counted.counted = true;
+    // Every estimate follows the lines counted so far.
+    prefixValid_ = false;
     return carryOut;
 }
 
@@ -107,7 +110,7 @@ const std::vector<std::int64_t> &PaneLayout::Prefix()
         prefix_.resize(chunks_.size() + 1);
         prefix_[0] = 0;
         for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk)
-            prefix_[chunk + 1] = prefix_[chunk] + chunks_[chunk].lines;
+            prefix_[chunk + 1] = prefix_[chunk] + LinesOf(chunk);
         prefixValid_ = true;
     }
     return prefix_;
@@ -145,7 +148,7 @@ PaneLayout::LinePlace PaneLayout::LineAt(Position at)
     LinePlace place = Walk(breaker_.ResyncPoint(at), 0, at);
     const Position chunkStart = document_.ChunkStart(chunk);
     const Position length = std::max<Position>(document_.ChunkEnd(chunk) - chunkStart, 1);
-    const std::int64_t lines = chunks_[chunk].lines;
+    const std::int64_t lines = LinesOf(chunk);
     const std::int64_t within = std::int64_t(double(lines) * double(place.start - chunkStart) / double(length));
     place.index = prefix[chunk] + std::clamp<std::int64_t>(within, 0, std::max<std::int64_t>(lines - 1, 0));
     return place;
@@ -170,7 +173,7 @@ PaneLayout::LinePlace PaneLayout::LineNumbered(std::int64_t index)
         return place;
     }
     const Position chunkStart = document_.ChunkStart(chunk);
-    const double share = double(index - prefix[chunk]) / double(std::max<std::int64_t>(chunks_[chunk].lines, 1));
+    const double share = double(index - prefix[chunk]) / double(std::max<std::int64_t>(LinesOf(chunk), 1));
     const Position guess = chunkStart + Position(share * double(document_.ChunkEnd(chunk) - chunkStart));
     LinePlace place = LineAt(guess);
     place.index = index;
@@ -183,13 +186,14 @@ void PaneLayout::ChunksReplaced(std::size_t first, std::size_t removed, std::siz
     ChunkLines kept = first < chunks_.size() ? chunks_[first] : ChunkLines{};
     chunks_.erase(chunks_.begin() + std::ptrdiff_t(first), chunks_.begin() + std::ptrdiff_t(first + removed));
     chunks_.insert(chunks_.begin() + std::ptrdiff_t(first), inserted, ChunkLines{});
-    for (std::size_t chunk = first; chunk < first + inserted; ++chunk)
-        chunks_[chunk].lines = Estimate(chunk);
     if (inserted > 0) {
         chunks_[first].carryIn = kept.carryIn;
         chunks_[first].entryKnown = kept.entryKnown || first == 0;
-        if (inserted == 1 && removed == 1)
-            chunks_[first].lines = kept.lines;   // typing: keep the count steady until it is recounted
+        if (inserted == 1 && removed == 1) {
+            // Typing: the count stays steady until the chunk is counted again.
+            chunks_[first].lines = kept.lines;
+            chunks_[first].counted = kept.counted;
+        }
     }
     if (first < chunks_.size())
         chunks_[first].exact = false;

@@ -44,13 +44,15 @@ public:
 
 private:
     struct ChunkLines {
-        std::int64_t lines = 1;
+        std::int64_t lines = 0;     // the last count; an estimate while the chunk is not exact
         std::int32_t carryIn = 0;   // how far before the chunk the line crossing into it starts
         bool entryKnown = false;
         bool exact = false;
+        bool counted = false;       // never counted: estimated from the lines counted elsewhere
     };
 
     bool Trusted(std::size_t chunk) const { return chunk < trustedBefore_ && chunks_[chunk].exact; }
+    std::int64_t LinesOf(std::size_t chunk) const;
     std::int64_t Estimate(std::size_t chunk) const;
     // Counts one chunk from its entry; gives the entry of the next.
     std::int32_t Count(std::size_t chunk);
