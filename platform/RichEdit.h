@@ -59,6 +59,10 @@ public:
 
     TRichEditStrings *const Lines;
 
+    // Whether every line of the content is counted (the scroll bar exact), as it is once the
+    // window has been idle a moment after a change.
+    bool LinesCounted() const { return layout_.Settled(); }
+
     // What the accessibility interface and the tests need of the view.
     QRect CaretRectangle();
     pane::Position PositionAt(QPoint viewportPoint);
