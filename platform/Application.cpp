@@ -9,7 +9,7 @@
 
 namespace {
 
-// Qt's application object, with the catch that a window procedure has: an Exception that
+// Qt's application object, with the catch that a window procedure has: any exception that
 // leaves an event handler not already guarded by its component is shown, and the event loop
 // goes on.
 class QuorvaneQtApplication : public QApplication {

@@ -38,8 +38,8 @@ public:
     // The first form created; closing it ends Run.
     TForm *MainForm() const;
 
-    // The message loop: returns when the main form has closed, then destroys the forms. An
-    // Exception leaving any event handler is shown with ShowException and the loop goes on.
+    // The message loop: returns when the main form has closed, then destroys the forms. Any
+    // exception leaving an event handler is shown with ShowException and the loop goes on.
     void Run();
 
     // A modal box with one OK button (flags 0: no icon); returns IDOK when the user closes it.

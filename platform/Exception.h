@@ -11,3 +11,8 @@ public:
     const char *what() const noexcept override { return "Quorvane exception"; }
     QString Message;
 };
+
+// The exception being handled, as the user is shown it; call it only inside a catch block.
+// Ours stays as it is; running out of memory reads "Mémoire insuffisante"; any other reads
+// "Erreur inattendue", followed by its own text when it has one.
+Exception CaughtException();

@@ -7,8 +7,8 @@ bool CallHandler(const std::function<void()> &handler)
     try {
         handler();
         return true;
-    } catch (const Exception &exception) {
-        Application->ShowException(exception);
+    } catch (...) {
+        Application->ShowException(CaughtException());
         return false;
     }
 }

@@ -11,8 +11,8 @@ int main(int argc, char **argv)
         InstallApplicationIdentity();
         Application->CreateForm(Form1);
         Application->Run();
-    } catch (const Exception &exception) {
-        Application->ShowException(exception);
+    } catch (...) {
+        Application->ShowException(CaughtException());
     }
     return 0;
 }

@@ -238,7 +238,10 @@ private:
         case '_':
             HandleWord(ControlWord{WordKind::Character, 0x2011}, false, 0);
             return;
-        default:   // optional hyphen, index and formula marks: nothing to show
+        case '-':   // the optional hyphen, kept so that a save writes it back
+            HandleWord(ControlWord{WordKind::Character, 0xAD}, false, 0);
+            return;
+        default:   // index and formula marks: nothing to show
             HandleWord(ControlWord{}, false, 0);
             return;
         }

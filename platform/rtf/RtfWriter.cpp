@@ -110,6 +110,8 @@ private:
                 out_ += "\\tab ";
             } else if (c == u'\u2028') {
                 out_ += "\\line ";
+            } else if (c == u'\u00AD') {
+                out_ += "\\-";   // the optional hyphen, as word processors write it
             } else if (const int byte = EncodeWindows1252(c); byte >= 0) {
                 WriteHexByte(byte);
             } else {

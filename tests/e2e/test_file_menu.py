@@ -1,6 +1,8 @@
 """The File menu through the real window: the results file saved, loaded, missing; quitting."""
 
+import os
 import subprocess
+import time
 
 import harness
 from harness import PRIMES_TO_101, RESULTS_FILE, expect
@@ -54,6 +56,31 @@ def open_error(session):
     session.wait_text(session.list_pane, PRIMES_TO_101)
 
 
+def load_error_keeps_the_list(session, make_file):
+    """Ctrl+L on a results file that is no regular file: the load error box, which comes at once
+    (the time is printed), and the list stays in the pane of a program that goes on."""
+    search_100(session)
+    make_file(session.path(RESULTS_FILE))
+    start = time.monotonic()
+    session.key("ctrl+l")
+    message = session.wait_box(harness.APPLICATION_TITLE)
+    print(f"the box came {time.monotonic() - start:.2f} s after Ctrl+L")
+    expect(message == "Erreur au chargement du flux.", f"box says {message!r}")
+    session.close_box(harness.APPLICATION_TITLE)
+    session.wait_text(session.list_pane, PRIMES_TO_101)
+    expect(session.process.poll() is None, "the program ended")
+
+
+def load_endless_stream(session):
+    """The results file a link to /dev/zero, which would never end."""
+    load_error_keeps_the_list(session, lambda path: os.symlink("/dev/zero", path))
+
+
+def load_fifo(session):
+    """The results file a FIFO that no program writes, which would block the reader for good."""
+    load_error_keeps_the_list(session, os.mkfifo)
+
+
 def quit_from_pane(session):
     """Ctrl+Q from the list pane ends the program at once, an unsaved list notwithstanding."""
     search_100(session)
@@ -69,5 +96,7 @@ if __name__ == "__main__":
         "save_then_load": save_then_load,
         "load_plain_text": load_plain_text,
         "open_error": open_error,
+        "load_endless_stream": load_endless_stream,
+        "load_fifo": load_fifo,
         "quit_from_pane": quit_from_pane,
     })

@@ -10,6 +10,10 @@
 #include <QPointer>
 #include <QTest>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+
 namespace {
 
 class ApplicationTest : public ::testing::Test {
@@ -106,6 +110,54 @@ TEST_F(ApplicationTest, ExceptionLeavingAnyEventHandlerIsShownWhereTheEventWasDi
     ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
               QStringLiteral("Erreur au chargement du flux."));
 }
+
+// Exceptions of the language's library, or of no class at all, leaving a component's handler
+// or any event handler: shown in French like ours, and the program goes on.
+struct ForeignExceptionCase {
+    const char *name;
+    void (*raise)();
+    const char *shown;
+};
+
+const ForeignExceptionCase kForeignExceptionCases[] = {
+    {"OutOfMemory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante."},
+    {"SizeBeyondMemory", [] { std::string().reserve(std::string().max_size() + 1); }, "Mémoire insuffisante."},
+    {"StandardException", [] { throw std::out_of_range("map::at"); }, "Erreur inattendue : map::at."},
+    {"NoClass", [] { throw 42; }, "Erreur inattendue."},
+};
+
+class ForeignExceptionTest : public ApplicationTest, public ::testing::WithParamInterface<ForeignExceptionCase> {};
+
+TEST_P(ForeignExceptionTest, IsShownFromAComponentHandler)
+{
+    TForm form;
+    auto *button = new TButton(&form);
+    form.setCentralWidget(button);
+    button->OnClick = [](TObject *) { GetParam().raise(); };
+    form.show();
+    BoxCloser closer;
+    QTest::mouseClick(button, Qt::LeftButton);
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
+}
+
+TEST_P(ForeignExceptionTest, IsShownFromAnyEventHandler)
+{
+    class Raising : public QObject {
+    public:
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::User)
+                GetParam().raise();
+            return QObject::event(event);
+        }
+    } object;
+    BoxCloser closer;
+    QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
+    QCoreApplication::sendPostedEvents(&object);
+    ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
+}
+
+INSTANTIATE_TEST_SUITE_P(Exceptions, ForeignExceptionTest, ::testing::ValuesIn(kForeignExceptionCases), CaseName());
 
 // The window a program makes with CreateForm: one of its handlers throws once the loop runs.
 class LoopForm : public TForm {

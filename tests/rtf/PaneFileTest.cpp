@@ -139,13 +139,48 @@ TEST_F(PaneTest, LoadingWithoutTheFileGivesTheOpenErrorAndKeepsThePane)
     EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
 }
 
-TEST_F(PaneTest, AReadErrorGivesTheLoadErrorAndKeepsThePane)
+// A file that cannot be read whole: the load error, and the pane as it was.
+struct UnreadableCase {
+    const char *name;
+    QString (*make)(const QString &fileName);   // returns the name to load
+};
+
+std::ostream &operator<<(std::ostream &out, const UnreadableCase &c) { return out << c.name; }
+
+class UnreadableFile : public PaneTest, public testing::WithParamInterface<UnreadableCase> {};
+
+TEST_P(UnreadableFile, GivesTheLoadErrorAndKeepsThePane)
 {
     pane_.setPlainText(QStringLiteral("2 3 5 "));
-    // Reading a process's memory from address 0 fails after a successful open.
-    EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(QStringLiteral("/proc/self/mem")); }),
-              QStringLiteral("Erreur au chargement du flux"));
+    const QString name = GetParam().make(FileName());
+    EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(name); }), QStringLiteral("Erreur au chargement du flux"));
     EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableFile,
+    testing::Values(
+        // Reading a process's memory from address 0 fails after a successful open.
+        UnreadableCase{"ReadFails", [](const QString &) { return QStringLiteral("/proc/self/mem"); }},
+        UnreadableCase{"EndlessStream",
+                       [](const QString &fileName) {
+                           EXPECT_TRUE(QFile::link(QStringLiteral("/dev/zero"), fileName));
+                           return fileName;
+                       }},
+        UnreadableCase{"FifoWithoutWriter",
+                       [](const QString &fileName) {
+                           EXPECT_EQ(mkfifo(QFile::encodeName(fileName).constData(), 0666), 0);
+                           return fileName;
+                       }}),
+    [](const testing::TestParamInfo<UnreadableCase> &caseInfo) { return std::string(caseInfo.param.name); });
+
+TEST_F(PaneTest, AnOptionalHyphenLoadedIsSavedBack)
+{
+    WriteFile(FileName(), "{\\rtf1 opti\\-mal}");
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("opti\u00ADmal"));
+    pane_.Lines->SaveToFile(FileName());
+    EXPECT_TRUE(ReadFile(FileName()).contains("opti\\-mal")) << ReadFile(FileName()).toStdString();
 }
 
 TEST_F(PaneTest, SavingTwiceOverwrites)
@@ -268,4 +303,20 @@ TEST_F(PaneTest, ASaveThatFailsMidwayGivesTheStreamErrorAndKeepsTheOldFile)
     EXPECT_EQ(QDir().entryList(QDir::Files), QStringList{FileName()}) << "no temporary file is left behind";
 }
 
+TEST_F(PaneTest, ASaveInPlaceThatFailsMidwayGivesTheStreamError)
+{
+    pane_.setPlainText(QStringLiteral("2 3 5 7 "));
+    pane_.Lines->SaveToFile(FileName());
+    ASSERT_EQ(link(QFile::encodeName(FileName()).constData(), "autre nom.txt"), 0);   // so it is written in place
+
+    pane_.setPlainText(QString(10000, QLatin1Char('7')));   // less than the write buffer: the error comes late
+    QString error;
+    {
+        const FileSizeLimit limit(4096);
+        error = ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); });
+    }
+    EXPECT_EQ(error, QStringLiteral("Erreur à l'enregistrement du flux"));
+}
+
 } // namespace
+

@@ -53,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"HighUnicodePositive", "{\\rtf1\\uc1 \\u55357?\\u56832?}", u"\U0001F600"},
         TextCase{"Symbols", "{\\rtf1 a\\tab b\\line c\\~d\\emdash\\endash\\lquote\\rquote\\ldblquote\\rdblquote\\bullet}",
                    u"a\tb\u2028c\u00A0d—–‘’“”•"},
+        TextCase{"OptionalHyphen", "{\\rtf1 opti\\-mal \\'ad}", u"opti\u00ADmal \u00AD"},
         TextCase{"EscapedSpecials", "{\\rtf1 \\{x\\}\\\\}", u"{x}\\"},
         TextCase{"IgnorableDestination", "{\\rtf1 a{\\*\\unknown hidden {nested}}b}", u"ab"},
         TextCase{"UnknownWordsIgnored", "{\\rtf1\\pard\\sa200\\sl276\\slmult1\\lang12 text}", u"text"},

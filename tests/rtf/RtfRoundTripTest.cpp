@@ -70,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"OutsideWindows1252", OneParagraph(u"Ωπ ЖЯ 中文 \U0001F600 \uFFFD \u2011")},
         RoundTripCase{"SpecialCharacters", OneParagraph(u"{a} \\b; \\par \\'e9 {\\rtf1 }")},
         RoundTripCase{"ControlCharacters", OneParagraph(u"a\tb\u2028c\u0001\u001F\u00A0d")},
+        RoundTripCase{"OptionalHyphen", OneParagraph(u"opti\u00ADmal\u00AD")},
         RoundTripCase{"Paragraphs", Paragraphs({u"first", u"", u"third", u""})},
         RoundTripCase{"OneEmptyParagraph", Paragraphs({u""})},
         RoundTripCase{"NoParagraph", RichDocument{}},
@@ -96,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfWriterEncoding,
                          testing::Values(EncodingCase{u"é", "\\'e9"}, EncodingCase{u"€", "\\'80"},
                                          EncodingCase{u"Ÿ", "\\'9f"}, EncodingCase{u"中", "\\u20013\\'3f"},
                                          EncodingCase{u"\uFFFD", "\\u-3\\'3f"}, EncodingCase{u"{", "\\{"},
-                                         EncodingCase{u"\\", "\\\\"}, EncodingCase{u"\t", "\\tab "}));
+                                         EncodingCase{u"\\", "\\\\"}, EncodingCase{u"\t", "\\tab "},
+                                         EncodingCase{u"\u00AD", "\\-"}));
 
 TEST(RtfWriter, WritesAWindows1252DocumentWithAFontTable)
 {

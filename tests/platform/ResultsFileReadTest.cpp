@@ -1,0 +1,192 @@
+// Reading the results file: only a regular file, whole, as it stood at one moment.
+#include "ResultsFile.h"
+
+#include "PlatformTestSupport.h"
+#include "ResultsFileTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+const QString kLoadError = QStringLiteral("Erreur au chargement du flux");
+
+// A results file that is not what its name promises, and the error that loading it gives.
+struct OddFileCase {
+    const char *name;
+    Runner runner;
+    void (*make)(const QString &path);
+    bool opens;   // whether it opens (then it gives the load error) or not (the open error)
+};
+
+std::ostream &operator<<(std::ostream &out, const OddFileCase &c) { return out << c.name; }
+
+class OddResultsFile : public ResultsFileTest, public testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddResultsFile, GivesItsErrorAtOnce)
+{
+    if (const std::string reason = SkipReason(GetParam().runner); !reason.empty())
+        GTEST_SKIP() << reason;
+    GetParam().make(ResultsPath());
+    const QString expected = GetParam().opens ? kLoadError : QStringLiteral("Impossible d'ouvrir le fichier ") + ResultsPath();
+    EXPECT_EQ(ErrorOf([&] { ReadResultsFile(ResultsPath()); }), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OddResultsFile,
+    testing::Values(
+        OddFileCase{"Missing", Runner::Anyone, [](const QString &) {}, false},
+        OddFileCase{"Folder", Runner::Anyone, [](const QString &path) { ASSERT_TRUE(QDir().mkdir(path)); }, false},
+        OddFileCase{"DanglingLink", Runner::Anyone, [](const QString &path) { Symlink(path + QStringLiteral(".absent"), path); }, false},
+        OddFileCase{"LinkToItself", Runner::Anyone, [](const QString &path) { Symlink(path, path); }, false},
+        OddFileCase{"Unreadable", Runner::NotRoot,
+                    [](const QString &path) {
+                        WriteFile(path, "2 3 5 ");
+                        ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::WriteOwner));
+                    },
+                    false},
+        // Endless, random or empty streams, not files: none may end or empty the pane.
+        OddFileCase{"LinkToDevZero", Runner::Anyone, [](const QString &path) { Symlink(QStringLiteral("/dev/zero"), path); }, true},
+        OddFileCase{"LinkToDevUrandom", Runner::Anyone, [](const QString &path) { Symlink(QStringLiteral("/dev/urandom"), path); }, true},
+        OddFileCase{"LinkToDevNull", Runner::Anyone, [](const QString &path) { Symlink(QStringLiteral("/dev/null"), path); }, true},
+        // A FIFO without a writer would block the reader for good.
+        OddFileCase{"Fifo", Runner::Anyone, [](const QString &path) { MakeFifo(path); }, true},
+        OddFileCase{"LinkToAFifo", Runner::Anyone,
+                    [](const QString &path) {
+                        MakeFifo(path + QStringLiteral(".fifo"));
+                        Symlink(path + QStringLiteral(".fifo"), path);
+                    },
+                    true}),
+    CaseName());
+
+TEST_F(ResultsFileTest, ReadsEveryByteOfARegularFileAlsoThroughALink)
+{
+    const QString link = Path(QStringLiteral("lien"));
+    Symlink(ResultsPath(), link);
+    for (const qsizetype size : {0, 1, 5'000'001}) {
+        QByteArray bytes(size, '\0');
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 % 251);
+        WriteFile(ResultsPath(), bytes);
+        EXPECT_EQ(ReadResultsFile(ResultsPath()), bytes.toStdString()) << size;
+        EXPECT_EQ(ReadResultsFile(link), bytes.toStdString()) << size;
+    }
+}
+
+// Another program rewriting the results file in place, over and over, until it is destroyed:
+// a counter at each end, the tail first, so that at every moment the file's head equals its
+// tail or is one behind it.
+class RewritingProgram {
+public:
+    static constexpr qsizetype kFileSize = 16 << 20;
+
+    explicit RewritingProgram(const QString &path)
+    {
+        WriteFile(path, QByteArray(kFileSize, ' '));
+        file_.setFileName(path);
+        EXPECT_TRUE(file_.open(QIODevice::ReadWrite | QIODevice::Unbuffered));
+        thread_ = std::thread([this] {
+            const int handle = file_.handle();
+            for (std::uint64_t counter = 1; !stop_; ++counter) {
+                EXPECT_EQ(pwrite(handle, &counter, sizeof counter, kFileSize - sizeof counter), 8);
+                EXPECT_EQ(pwrite(handle, &counter, sizeof counter, 0), 8);
+                last_ = counter;
+            }
+        });
+        while (last_ == 0)
+            std::this_thread::yield();
+    }
+    ~RewritingProgram() { Stop(); }
+
+    // Stops writing; returns the last counter written.
+    std::uint64_t Stop()
+    {
+        stop_ = true;
+        if (thread_.joinable())
+            thread_.join();
+        return last_;
+    }
+
+private:
+    QFile file_;
+    std::thread thread_;
+    std::atomic<bool> stop_ = false;
+    std::atomic<std::uint64_t> last_ = 0;
+};
+
+std::uint64_t Counter(const std::string &bytes, std::size_t offset)
+{
+    std::uint64_t counter = 0;
+    std::memcpy(&counter, bytes.data() + offset, sizeof counter);
+    return counter;
+}
+
+TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
+{
+    RewritingProgram other(ResultsPath());
+    for (int load = 0; load < 8; ++load) {
+        try {
+            const std::string bytes = ReadResultsFile(ResultsPath());
+            ASSERT_EQ(bytes.size(), std::size_t(RewritingProgram::kFileSize));
+            const std::uint64_t head = Counter(bytes, 0);
+            const std::uint64_t tail = Counter(bytes, bytes.size() - 8);
+            EXPECT_TRUE(head == tail || head + 1 == tail) << "a mix of moments: head " << head << ", tail " << tail;
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Message, kLoadError);
+        }
+    }
+    const std::uint64_t last = other.Stop();
+    const std::string bytes = ReadResultsFile(ResultsPath());
+    EXPECT_EQ(Counter(bytes, 0), last);
+    EXPECT_EQ(Counter(bytes, bytes.size() - 8), last);
+}
+
+// Caps the process's address space for the life of the object.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_AS, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
+
+private:
+    rlimit previous_{};
+};
+
+rlim_t AddressSpaceInUse()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    EXPECT_TRUE(statm.open(QIODevice::ReadOnly));
+    return rlim_t(statm.readLine().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(ResultsFileTest, AFileTooBigToHoldIsALoadError)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer manages the address space itself";
+#endif
+    QFile big(ResultsPath());
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(1) << 30));   // sparse: takes no room on disk
+    big.close();
+    QString error;
+    {
+        const AddressSpaceLimit limit(AddressSpaceInUse() + (rlim_t(256) << 20));
+        error = ErrorOf([&] { ReadResultsFile(ResultsPath()); });
+    }
+    EXPECT_EQ(error, kLoadError);
+}
+
+} // namespace

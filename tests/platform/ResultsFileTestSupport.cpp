@@ -1,0 +1,44 @@
+#include "ResultsFileTestSupport.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+void WriteFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct stat StatusOf(const QString &path)
+{
+    struct stat status {};
+    lstat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+void Symlink(const QString &target, const QString &link)
+{
+    ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+void MakeFifo(const QString &path)
+{
+    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+}
+
+std::string SkipReason(Runner runner)
+{
+    if (runner == Runner::Root && geteuid() != 0)
+        return "needs root";
+    if (runner == Runner::NotRoot && geteuid() == 0)
+        return "root ignores permissions: the unprivileged pass runs this case";
+    return {};
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Exception.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <ostream>
+#include <string>
+
+// Failures print texts as text.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+// A fresh temporary folder for results files.
+class ResultsFileTest : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+
+    QString Path(const QString &name) const { return folder_.filePath(name); }
+    QString ResultsPath() const { return Path(QStringLiteral("Nombre premier.txt")); }
+
+    QTemporaryDir folder_;
+};
+
+// The message of the Exception that `action` throws, or "" when it throws none.
+template <class Action> QString ErrorOf(Action action)
+{
+    try {
+        action();
+    } catch (const Exception &error) {
+        return error.Message;
+    }
+    return {};
+}
+
+void WriteFile(const QString &path, const QByteArray &bytes);
+QByteArray ReadFile(const QString &path);
+// lstat of the name itself; a missing name gives a zero status.
+struct stat StatusOf(const QString &path);
+void Symlink(const QString &target, const QString &link);
+void MakeFifo(const QString &path);
+
+// Who may run a case: some need root (another owner, a device node), others a user whom
+// permissions stop (the unprivileged pass runs those when the tests run as root).
+enum class Runner { Anyone, Root, NotRoot };
+
+// Why the current user cannot run a case of that kind, or "" when it can.
+std::string SkipReason(Runner runner);
