@@ -6,9 +6,7 @@ if(NOT (UNIX AND NOT APPLE))
 endif()
 include(GNUInstallDirs)
 
-# The desktop entry's name and the software centre's id: the web address of the window's
-# caption, reversed. ui/ApplicationIdentity.cpp gives the same name to the desktop.
-set(QUORVANE_APP_ID example.quorvane.Quorvane)
+# packaging/ names the desktop entry and the software centre's entry by QUORVANE_APP_ID.
 set(QUORVANE_MAINTAINER "L'équipe Quorvane <equipe@quorvane.example>")
 set(QUORVANE_PACKAGE_VERSION ${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH})
 set(packaging ${PROJECT_SOURCE_DIR}/packaging)

@@ -27,7 +27,7 @@ void InstallApplicationIdentity()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
     // The installed desktop entry's name, so that docks match the window with its entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("example.quorvane.Quorvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QPixmap(quorvane_xpm)));
     InstallQtTranslations();
 }
