@@ -21,27 +21,50 @@ namespace {
 constexpr QChar kEnter(13);
 constexpr QChar kEscape(27);
 
-// The character a key types, as the field's handler sees it: Enter and Esc by their control
-// characters, Ctrl with a letter by its control character (Ctrl+V is 22), null for a key that
-// types nothing (Alt or Ctrl with anything else).
-QChar CharacterOf(const QKeyEvent &event)
+constexpr Qt::KeyboardModifiers kCtrlAltMeta = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+
+bool IsPrintable(const QString &typed)
 {
-    const int key = event.key();
-    const Qt::KeyboardModifiers held = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
-        return kEnter;
-    if (key == Qt::Key_Escape)
-        return kEscape;
-    if (held == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
-        return QChar(key - Qt::Key_A + 1);
-    if (held != Qt::NoModifier)
-        return QChar();
-    return event.text().size() == 1 ? event.text().front() : QChar();
+    return !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+        return c >= QLatin1Char(' ') && c != QChar(0x7f);
+    });
 }
 
-bool IsPrintable(QChar key)
+// Alt or Meta with a key that types a character: a key meant for the window's menu (Alt+F),
+// which reaches the field only when no menu answers it.
+bool IsMenuKey(const QKeyEvent &event)
 {
-    return key >= QLatin1Char(' ') && key != QChar(0x7f);
+    const Qt::KeyboardModifiers held = event.modifiers() & kCtrlAltMeta;
+    return (held & (Qt::AltModifier | Qt::MetaModifier)) && !(held & Qt::ControlModifier)
+        && IsPrintable(event.text());
+}
+
+// The characters a key types, as the field's handler sees them: Enter (with any modifier) and
+// Esc by their control characters, Ctrl with a letter by its control character (Ctrl+V is
+// 22), the two halves of a character beyond 16 bits, and nothing for a key that types
+// nothing (Ctrl with anything else). Ctrl+Alt is AltGr as Windows reports it.
+QString CharactersOf(const QKeyEvent &event)
+{
+    const int key = event.key();
+    const Qt::KeyboardModifiers held = event.modifiers() & kCtrlAltMeta;
+    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        return QString(kEnter);
+    if (key == Qt::Key_Escape)
+        return QString(kEscape);
+    if (held == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return QString(QChar(key - Qt::Key_A + 1));
+    if (held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier))
+        return {};
+    return event.text();
+}
+
+// The key as an editing command only: whatever the line edit does with it, it types nothing
+// that the field's rules have not checked.
+QKeyEvent WithoutText(const QKeyEvent &event)
+{
+    return QKeyEvent(event.type(), event.key(), event.modifiers(), event.nativeScanCode(),
+                     event.nativeVirtualKey(), event.nativeModifiers(), QString(), event.isAutoRepeat(),
+                     event.count(), event.device());
 }
 
 bool IsFocusLentForAWhile(Qt::FocusReason reason)
@@ -91,8 +114,9 @@ TCurrencyEdit::TCurrencyEdit(QWidget *parent) : QLineEdit(parent)
 
 long double TCurrencyEdit::Value() const
 {
-    const QString edited = editing_ ? text() : EditText();
-    return Bounded(ReadCleanNumber(CleanNumberText(edited)).value_or(minValue_));
+    if (!editing_)
+        return value_;
+    return Bounded(ReadCleanNumber(CleanNumberText(text())).value_or(minValue_));
 }
 
 void TCurrencyEdit::SetValue(long double value)
@@ -144,7 +168,9 @@ QString TCurrencyEdit::EditText() const
 {
     if (value_ == 0)
         return {};
-    return FormatNumber(value_, {.decimals = decimalPlaces_, .grouped = formatOnEditing_, .trimZeros = true});
+    // Every digit of the stored value, so that the text reads back as the value: a paste may
+    // have stored more decimals than typing allows.
+    return FormatNumber(value_, {.decimals = std::nullopt, .grouped = formatOnEditing_});
 }
 
 QString TCurrencyEdit::DisplayText() const
@@ -230,38 +256,72 @@ void TCurrencyEdit::RefuseLeaving(const QString &cleanText)
 
 void TCurrencyEdit::keyPressEvent(QKeyEvent *event)
 {
-    const QChar typed = CharacterOf(*event);
-    QChar key = typed;
-    const bool handled = typed.isNull() || !OnKeyPress || CallHandler([&] { OnKeyPress(this, key); });
+    event->accept();
+    if (IsMenuKey(*event)) {
+        MessageBeep();
+        return;
+    }
+    const QString typed = CharactersOf(*event);
+    QString key = typed;
+    if (!typed.isEmpty() && (!HandOver(key) || key.isEmpty()))
+        return;   // the handler dropped the key, or failed with it
 
-    if (!handled || (!typed.isNull() && key.isNull())) {
-        event->accept();   // the handler dropped the key, or failed with it
-    } else if (key == kEnter) {
-        event->accept();
-    } else if (key == kEscape) {
+    if (key == kEnter)
+        return;
+    if (key == kEscape) {
         Restore();
-        event->accept();
     } else if (IsPrintable(key)) {
-        TypeCharacter(key);
-        event->accept();
+        TypeText(key);
     } else if (event->matches(QKeySequence::Paste)) {
-        PasteChecked([this] { paste(); });
-        event->accept();
+        PasteChecked(QGuiApplication::clipboard()->text());
     } else {
-        QLineEdit::keyPressEvent(event);
+        QKeyEvent command = WithoutText(*event);
+        QLineEdit::keyPressEvent(&command);
+        event->setAccepted(command.isAccepted());
     }
 }
 
-void TCurrencyEdit::TypeCharacter(QChar key)
+bool TCurrencyEdit::HandOver(QString &typed)
 {
-    const bool separator = key == QLatin1Char('.') || key == QLatin1Char(',');
-    const QString typed = separator ? QLocale().decimalPoint() : QString(key);
+    if (!OnKeyPress)
+        return true;
+    QString kept;
+    for (const QChar character : std::as_const(typed)) {
+        QChar key = character;
+        if (!CallHandler([&] { OnKeyPress(this, key); }))
+            return false;
+        if (!key.isNull())
+            kept += key;
+    }
+    typed = kept;
+    return true;
+}
 
-    QString candidate = text();
+QString TCurrencyEdit::WithInserted(const QString &inserted) const
+{
+    QString edited = text();
     const int start = hasSelectedText() ? selectionStart() : cursorPosition();
-    candidate.replace(start, selectedText().size(), typed);
+    return edited.replace(start, selectedText().size(), inserted);
+}
+
+QString TCurrencyEdit::ShownWhileEditing(const QString &edited) const
+{
+    return formatOnEditing_ ? GroupCleanNumber(CleanNumberText(edited)) : edited;
+}
+
+bool TCurrencyEdit::Holds(const QString &edited) const
+{
+    return ShownWhileEditing(edited).size() <= maxLength();
+}
+
+void TCurrencyEdit::TypeText(const QString &key)
+{
+    const bool separator = key == QLatin1String(".") || key == QLatin1String(",");
+    const QString typed = separator ? QLocale().decimalPoint() : key;
+
+    const QString candidate = WithInserted(typed);
     const QString clean = CleanNumberText(candidate);
-    if (ReadCleanNumber(clean) && DecimalsInCleanNumber(clean) <= decimalPlaces_)
+    if (Holds(candidate) && ReadCleanNumber(clean) && DecimalsInCleanNumber(clean) <= decimalPlaces_)
         insert(typed);
     else
         MessageBeep();
@@ -273,11 +333,14 @@ void TCurrencyEdit::Restore()
     selectAll();
 }
 
-void TCurrencyEdit::PasteChecked(const std::function<void()> &paste)
+void TCurrencyEdit::PasteChecked(const QString &pasted)
 {
     const QString previous = text();
-    paste();
-    if (!ReadCleanNumber(CleanNumberText(text()))) {
+    // The line edit would cut what it cannot hold and keep the rest.
+    const bool held = Holds(WithInserted(pasted));
+    if (held)
+        insert(pasted);
+    if (!held || !ReadCleanNumber(CleanNumberText(text()))) {
         setText(previous);
         selectAll();
         MessageBeep();
@@ -288,10 +351,8 @@ void TCurrencyEdit::mouseReleaseEvent(QMouseEvent *event)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
-        PasteChecked([&] {
-            deselect();
-            insert(clipboard->text(QClipboard::Selection));
-        });
+        deselect();
+        PasteChecked(clipboard->text(QClipboard::Selection));
         event->accept();
         return;
     }
@@ -305,7 +366,8 @@ void TCurrencyEdit::contextMenuEvent(QContextMenuEvent *event)
     for (QAction *action : menu->actions()) {
         if (IsPasteAction(*action)) {
             disconnect(action, &QAction::triggered, nullptr, nullptr);
-            connect(action, &QAction::triggered, this, [this] { PasteChecked([this] { paste(); }); });
+            connect(action, &QAction::triggered, this,
+                    [this] { PasteChecked(QGuiApplication::clipboard()->text()); });
         }
     }
     menu->popup(event->globalPos());
@@ -315,7 +377,7 @@ void TCurrencyEdit::Regroup()
 {
     if (!formatOnEditing_)
         return;
-    const QString grouped = GroupCleanNumber(CleanNumberText(text()));
+    const QString grouped = ShownWhileEditing(text());
     if (grouped == text())
         return;
     const qsizetype fromEnd = text().size() - cursorPosition();

@@ -6,21 +6,22 @@
 #include <QLineEdit>
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 // The numeric edit field. It has two faces: without the focus its text is the value through
-// DisplayFormat, right-aligned; with the focus, the edit text (at most DecimalPlaces
-// decimals, empty for 0), rewritten from the stored value each time the focus comes or goes
-// (a box or a menu taking the focus for a while does not count). Typed characters, pastes,
-// Enter and Esc follow the rules of a number field, and leaving the field stores what was
-// typed or, if it is no number, refuses to let the focus go.
+// DisplayFormat (rounded), right-aligned; with the focus, the edit text (the stored value
+// with every digit it has, empty for 0), rewritten from the stored value each time the focus
+// comes or goes (a box or a menu taking the focus for a while does not count). Typed
+// characters, pastes, Enter and Esc follow the rules of a number field; Alt or Meta with a
+// character types nothing and beeps (a menu key that no menu took). Leaving the field stores
+// what was typed at full precision or, if it is no number, refuses to let the focus go.
 class TCurrencyEdit : public QLineEdit {
 public:
     explicit TCurrencyEdit(QWidget *parent = nullptr);
 
-    // The edit text read as a number (a text that is no number reads as MinValue), bounded:
-    // MinValue above MaxValue is a lower bound only, MinValue equal to MaxValue no bound.
+    // With the focus, the edit text read as a number (a text that is no number reads as
+    // MinValue), bounded: MinValue above MaxValue is a lower bound only, MinValue equal to
+    // MaxValue no bound. Without it, the stored value, never the rounded text painted.
     // Never changes the text.
     long double Value() const;
     void SetValue(long double value);   // stores (bounded) and rewrites the text
@@ -33,8 +34,9 @@ public:
     // Off: it is left-aligned and not grouped.
     void SetFormatOnEditing(bool on);
 
-    // Sees every typed character, Enter ('\r') and Esc (27) included, before the field acts
-    // on it; setting Key to 0 drops the key.
+    // Sees every typed character, Enter ('\r', with any modifier) and Esc (27) included,
+    // before the field acts on it, a character beyond 16 bits as its two halves; setting Key
+    // to 0 drops the key.
     TKeyPressEvent OnKeyPress;
     // Runs after the field has stored and rewritten its value on losing the focus.
     TNotifyEvent OnExit;
@@ -52,9 +54,13 @@ private:
     QString EditText() const;
     QString DisplayText() const;
     void ShowFace();
-    void TypeCharacter(QChar key);
+    bool HandOver(QString &typed);
+    QString WithInserted(const QString &inserted) const;
+    QString ShownWhileEditing(const QString &edited) const;
+    bool Holds(const QString &edited) const;
+    void TypeText(const QString &key);
     void Restore();
-    void PasteChecked(const std::function<void()> &paste);
+    void PasteChecked(const QString &pasted);
     void Regroup();
     void Leave(Qt::FocusReason reason);
     void RefuseLeaving(const QString &cleanText);

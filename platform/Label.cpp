@@ -1,5 +1,6 @@
 #include "Label.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 
 namespace {
@@ -29,14 +30,31 @@ void TLabel::SetCaption(const QString &caption)
     setText(WithLineFeeds(caption));
 }
 
+bool TLabel::ShowsWhole(const QString &text, const QFont &font) const
+{
+    const QSize needed = QFontMetrics(font).size(0, WithLineFeeds(text));
+    const QRect room = TextRect();
+    return needed.width() <= room.width() && needed.height() <= room.height();
+}
+
+QRect TLabel::TextRect() const
+{
+    return contentsRect();
+}
+
 TRxLabel::TRxLabel(QWidget *parent) : TLabel(parent) {}
 
-void TRxLabel::paintEvent(QPaintEvent *)
+QRect TRxLabel::TextRect() const
 {
     // The text sits one pixel right and down so that its shadow, one pixel up and left,
     // stays inside the label.
+    return contentsRect().adjusted(1, 1, 0, 0);
+}
+
+void TRxLabel::paintEvent(QPaintEvent *)
+{
     QPainter painter(this);
-    const QRect textRect = contentsRect().adjusted(1, 1, 0, 0);
+    const QRect textRect = TextRect();
     const int flags = int(alignment());
     painter.setPen(palette().color(QPalette::Light));
     painter.drawText(textRect.translated(-1, -1), flags, text());

@@ -12,6 +12,12 @@ public:
     explicit TLabel(QWidget *parent = nullptr);
     QString Caption() const;
     void SetCaption(const QString &caption);
+    // Whether `text` drawn in `font` would show whole in the label: every line in full.
+    bool ShowsWhole(const QString &text, const QFont &font) const;
+
+protected:
+    // Where the text is drawn.
+    virtual QRect TextRect() const;
 
 private:
     QString caption_;
@@ -24,5 +30,6 @@ public:
     explicit TRxLabel(QWidget *parent = nullptr);
 
 protected:
+    QRect TextRect() const override;
     void paintEvent(QPaintEvent *event) override;
 };

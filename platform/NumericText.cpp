@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -69,14 +68,30 @@ QString GroupDigits(const QString &digits, const QString &separator)
     return grouped;
 }
 
-// The value in fixed notation with `decimals` places, at the full precision of a long double:
-// a double would turn the field's largest values into "inf", which reads as no number.
-QString FixedNotation(long double value, int decimals)
+// The value in fixed notation with `decimals` places, or the fewest that read back as the
+// value, at the full precision of a long double: a double would turn the field's largest
+// values into "inf", which reads as no number.
+QString FixedNotation(long double value, std::optional<int> decimals)
 {
-    std::string fixed(LDBL_MAX_10_EXP + decimals + 8, '\0');
-    const auto [end, error] = std::to_chars(fixed.data(), fixed.data() + fixed.size(), value,
-                                            std::chars_format::fixed, decimals);
-    return QString::fromLatin1(fixed.data(), error == std::errc() ? end - fixed.data() : 0);
+    std::string fixed(64, '\0');
+    for (;;) {
+        char *const first = fixed.data();
+        char *const last = first + fixed.size();
+        const std::to_chars_result written = decimals
+            ? std::to_chars(first, last, value, std::chars_format::fixed, *decimals)
+            : std::to_chars(first, last, value, std::chars_format::fixed);
+        if (written.ec == std::errc())
+            return QString::fromLatin1(first, written.ptr - first);
+        fixed.resize(fixed.size() * 2);
+    }
+}
+
+long double RoundedHalfAwayFromZero(long double value, int decimals)
+{
+    const long double scale = std::pow(10.0L, decimals);
+    const long double scaled = value * scale;
+    // A value too large to scale has no fraction to round.
+    return std::isfinite(scaled) ? std::round(scaled) / scale : value;
 }
 
 } // namespace
@@ -128,20 +143,11 @@ QString GroupCleanNumber(const QString &clean)
 
 QString FormatNumber(long double value, const NumberLayout &layout)
 {
-    const long double scale = std::pow(10.0L, layout.decimals);
-    const long double scaled = value * scale;
-    // A value too large to scale has no fraction to round.
-    long double rounded = std::isfinite(scaled) ? std::round(scaled) / scale : value;
-    if (rounded == 0)
-        rounded = 0; // no "-0"
-
-    QString ascii = FixedNotation(rounded, layout.decimals);
-    if (layout.trimZeros && ascii.contains(QLatin1Char('.'))) {
-        while (ascii.endsWith(QLatin1Char('0')))
-            ascii.chop(1);
-        if (ascii.endsWith(QLatin1Char('.')))
-            ascii.chop(1);
-    }
+    if (layout.decimals)
+        value = RoundedHalfAwayFromZero(value, *layout.decimals);
+    if (value == 0)
+        value = 0; // no "-0"
+    const QString ascii = FixedNotation(value, layout.decimals);
 
     const QLocale locale;
     const bool negative = ascii.startsWith(QLatin1Char('-'));
@@ -157,10 +163,7 @@ QString FormatNumber(long double value, const NumberLayout &layout)
 
 NumberLayout LayoutOfDisplayFormat(const QString &format)
 {
-    NumberLayout layout;
-    layout.grouped = format.contains(QLatin1Char(','));
     const qsizetype point = format.indexOf(QLatin1Char('.'));
-    if (point >= 0)
-        layout.decimals = int(format.mid(point + 1).count(QLatin1Char('0')));
-    return layout;
+    return {.decimals = point < 0 ? 0 : int(format.mid(point + 1).count(QLatin1Char('0'))),
+            .grouped = format.contains(QLatin1Char(','))};
 }

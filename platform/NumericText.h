@@ -23,12 +23,11 @@ qsizetype DecimalsInCleanNumber(const QString &clean);
 // first run of digits (the integer part).
 QString GroupCleanNumber(const QString &clean);
 
-// How a number is written: `decimals` places, rounded half away from zero; with
-// `trimZeros`, trailing zeros after the separator and a bare separator dropped.
+// How a number is written: rounded half away from zero to `decimals` places, or without
+// `decimals` with just the digits it takes to read back as the same value.
 struct NumberLayout {
-    int decimals = 0;
+    std::optional<int> decimals;
     bool grouped = false;
-    bool trimZeros = false;
 };
 QString FormatNumber(long double value, const NumberLayout &layout);
 

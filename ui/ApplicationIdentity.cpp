@@ -26,7 +26,8 @@ void InstallQtTranslations()
 void InstallApplicationIdentity()
 {
     QCoreApplication::setApplicationVersion(QStringLiteral(QUORVANE_VERSION));
-    QGuiApplication::setDesktopFileName(QStringLiteral("quorvane"));
+    // The installed desktop entry's name, so that docks match the window with its entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(QUORVANE_APP_ID));
     QApplication::setWindowIcon(QIcon(QPixmap(quorvane_xpm)));
     InstallQtTranslations();
 }

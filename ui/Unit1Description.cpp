@@ -2,25 +2,27 @@
 // the order of creation, and the wiring of its events to the handlers.
 #include "Unit1.h"
 
-#include <QApplication>
+#include "Verdict.h"
+#include "WindowFont.h"
+#include "Windows1252.h"
+
 #include <QMenuBar>
 #include <QPalette>
 #include <QVBoxLayout>
+
+#include <cstdint>
+#include <limits>
 
 namespace {
 constexpr int kClientWidth = 482;
 constexpr int kClientHeight = 272;
 constexpr int kListPaneHeight = 192;
 
-// The window's font, at the pixel height the window was laid out for (8 points at 96 dpi).
-// The face has Arial's widths, which the notice's lines were written to fit; the desktop's
-// own face (often wider, like DejaVu Sans) stands in where it is missing.
-QFont WindowFont()
+// The longest verdict the number field can give, for the verdict's line.
+QString LongestVerdict()
 {
-    QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), font.family()});
-    font.setPixelSize(11);
-    return font;
+    return QString::fromStdU16String(
+        rtf::FromWindows1252(VerdictSentence(std::numeric_limits<std::int32_t>::min(), false)));
 }
 
 // The face of buttons and dialogs, which the window uses as its background.
@@ -36,7 +38,6 @@ void TForm1::CreateComponents()
     setWindowTitle(QString::fromUtf8(
         "Quorvane version 1.0 - par l'équipe Quorvane - https://quorvane.example"));
     move(242, 112);
-    setFont(WindowFont());
     setPalette(ButtonFacePalette(palette()));
 
     // The client area: the controls keep their designed places in the upper part, and the
@@ -92,6 +93,8 @@ void TForm1::CreateComponents()
     CurrencyEdit2->SetMinValue(0);
     CurrencyEdit2->SetMaxValue(0);
     CurrencyEdit2->SetFormatOnEditing(false);
+
+    setFont(WindowFont({{RxLabel1, RxLabel1->Caption()}, {Label2, LongestVerdict()}}));
 
     setTabOrder(Button1, CurrencyEdit1);
     setTabOrder(CurrencyEdit1, RichEdit1);

@@ -26,7 +26,8 @@ const FaceCase kFaceCases[] = {
     {"ZeroShowsZeroThenEmpty", false, 0, "0", ""},
     {"RoundedWithoutFocus", false, 1234567.6L, "1_234_568", "1234567,6"},
     {"HalfRoundsAwayFromZero", false, -2.5L, "-3", "-2,5"},
-    {"AtMostTwoDecimals", false, 3.14159L, "3", "3,14"},
+    {"EditTextKeepsEveryDecimal", false, 3.14159L, "3", "3,14159"},
+    {"LimitFieldKeepsTheDecimalsOfAPaste", true, 1000.6L, "1_001", "1_000,6"},
     {"LimitFieldGroupsBothFaces", true, 4294967290.0L, "4_294_967_290", "4_294_967_290"},
     {"LimitFieldSmall", true, 20, "20", "20"},
 };
@@ -41,6 +42,7 @@ TEST_P(FaceTest, ShowsDisplayTextWithoutFocusAndEditTextWithIt)
         return QString::fromLatin1(text).replace(QLatin1Char('_'), QLocale().groupSeparator());
     };
     field.SetValue(faceCase.value);
+    const long double stored = field.Value();
     EXPECT_EQ(field.text(), expected(faceCase.display));
     EXPECT_TRUE(field.alignment() & Qt::AlignRight);
 
@@ -52,6 +54,7 @@ TEST_P(FaceTest, ShowsDisplayTextWithoutFocusAndEditTextWithIt)
     form.FocusControl(elsewhere);
     EXPECT_EQ(field.text(), expected(faceCase.display));
     EXPECT_TRUE(field.alignment() & Qt::AlignRight);
+    EXPECT_EQ(field.Value(), stored) << "coming and going keeps the value";
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, FaceTest, ::testing::ValuesIn(kFaceCases), CaseName());
@@ -206,16 +209,49 @@ TEST_P(PasteTest, PastesOnlyWhatReadsAsANumber)
     EXPECT_EQ(beeps.count, pasteCase.beeps);
 }
 
-std::string PasteTestName(const ::testing::TestParamInfo<std::tuple<PasteCase, PasteWay>> &test)
+template <class Case>
+std::string PasteTestName(const ::testing::TestParamInfo<std::tuple<Case, PasteWay>> &test)
 {
     static const char *const kWays[] = {"CtrlV", "ShiftInsert", "ContextMenu"};
     return std::string(std::get<0>(test.param).name) + "_" + kWays[int(std::get<1>(test.param))];
 }
 
-INSTANTIATE_TEST_SUITE_P(Pastes, PasteTest,
-                         ::testing::Combine(::testing::ValuesIn(kPasteCases),
-                                            ::testing::Values(PasteWay::CtrlV, PasteWay::ShiftInsert,
-                                                              PasteWay::ContextMenu)),
-                         PasteTestName);
+const auto kPasteWays = ::testing::Values(PasteWay::CtrlV, PasteWay::ShiftInsert, PasteWay::ContextMenu);
+
+INSTANTIATE_TEST_SUITE_P(Pastes, PasteTest, ::testing::Combine(::testing::ValuesIn(kPasteCases), kPasteWays),
+                         PasteTestName<PasteCase>);
+
+// Zeros before 1234567 pasted over the limit field's whole text: regrouped, 30,000 zeros
+// make more characters than a line edit holds, 20,000 do not.
+struct LongPasteCase {
+    const char *name;
+    int zeros;
+    bool taken;
+};
+
+const LongPasteCase kLongPasteCases[] = {
+    {"HeldWholeIsTaken", 20000, true},
+    {"TooLongToHoldIsRefused", 30000, false},
+};
+
+class LongPasteTest : public NumericFieldTest,
+                      public ::testing::WithParamInterface<std::tuple<LongPasteCase, PasteWay>> {};
+
+TEST_P(LongPasteTest, IsTakenWholeOrRefused)
+{
+    const auto &[pasteCase, way] = GetParam();
+    QApplication::clipboard()->setText(QString(pasteCase.zeros, QLatin1Char('0')) + QStringLiteral("1234567"));
+    form.FocusControl(limit);
+    ASSERT_EQ(limit->selectedText(), QStringLiteral("20"));
+
+    Paste(*limit, way);
+
+    EXPECT_EQ(limit->Value(), pasteCase.taken ? 1234567 : 20);
+    EXPECT_EQ(beeps.count, pasteCase.taken ? 0 : 1);
+    EXPECT_EQ(limit->selectedText(), pasteCase.taken ? QString() : QStringLiteral("20"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pastes, LongPasteTest, ::testing::Combine(::testing::ValuesIn(kLongPasteCases), kPasteWays),
+                         PasteTestName<LongPasteCase>);
 
 } // namespace

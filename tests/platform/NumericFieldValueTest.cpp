@@ -66,6 +66,44 @@ TEST_F(NumericFieldTest, ValueWithoutFocusIsTheStoredValueNotTheRoundedDisplay)
     EXPECT_EQ(number->Value(), 7.9L);
 }
 
+// A text with more decimals than the field paints (a paste brings them): leaving and coming
+// back keeps every one, and reading never goes through the rounded text.
+struct PreciseCase {
+    const char *name;
+    bool limitField;
+    const char *text;       // '_' stands for the locale's grouping character
+    long double value;
+    const char *display;
+};
+
+const PreciseCase kPreciseCases[] = {
+    {"LimitField", true, "1_000,6", 1000.6L, "1_001"},
+    {"NumberField", false, "7,999", 7.999L, "8"},
+    {"NumberFieldNegative", false, "-0,004", -0.004L, "0"},
+};
+
+class PreciseValueTest : public NumericFieldTest, public ::testing::WithParamInterface<PreciseCase> {};
+
+TEST_P(PreciseValueTest, KeepsEveryDecimalAcrossFocusChanges)
+{
+    const PreciseCase &precise = GetParam();
+    TCurrencyEdit &field = precise.limitField ? *limit : *number;
+    const auto withGrouping = [](const char *text) {
+        return QString::fromLatin1(text).replace(QLatin1Char('_'), QLocale().groupSeparator());
+    };
+    Edit(field, withGrouping(precise.text));
+
+    form.FocusControl(elsewhere);
+    EXPECT_EQ(field.text(), withGrouping(precise.display));
+    EXPECT_EQ(field.Value(), precise.value);
+
+    form.FocusControl(&field);
+    EXPECT_EQ(field.text(), withGrouping(precise.text));
+    EXPECT_EQ(field.Value(), precise.value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, PreciseValueTest, ::testing::ValuesIn(kPreciseCases), CaseName());
+
 TEST_F(NumericFieldTest, ValueBeyondADoubleReadsBackFromBothFaces)
 {
     Edit(*number, QStringLiteral("1e400"));

@@ -1,8 +1,11 @@
 // The limit field and the "Chercher" button: Limit kept from the field, the search, the focus.
 #include "WindowFixture.h"
 
+#include <QClipboard>
 #include <QCursor>
 #include <QLocale>
+
+#include <functional>
 
 namespace {
 using Search = WindowTest;
@@ -56,4 +59,56 @@ TEST_F(Search, ThePointerIsBusyWhileThePaneIsFilled)
     EXPECT_EQ(shapeWhileFilling, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// The ways a user starts the search after pasting a limit with decimals into the field.
+struct StartOfSearch {
+    const char *name;
+    std::function<void(TForm1 &)> start;
+};
+
+void PrintTo(const StartOfSearch &way, std::ostream *out)
+{
+    *out << way.name;
+}
+
+class PastedDecimalLimit : public WindowTest, public ::testing::WithParamInterface<StartOfSearch> {};
+
+TEST_P(PastedDecimalLimit, IsTruncatedHoweverTheSearchStarts)
+{
+    QApplication::clipboard()->setText(QStringLiteral("1000,6"));
+    QTest::keyClick(form->CurrencyEdit1, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(form->CurrencyEdit1->text(), QStringLiteral("1") + QLocale().groupSeparator() + "000,6");
+
+    GetParam().start(*form);
+
+    EXPECT_EQ(form->Limit, 1000u);
+    EXPECT_TRUE(form->RichEdit1->toPlainText().endsWith(QStringLiteral(" 983 991 997 ")));
+}
+
+void ClickChercher(TForm1 &window)
+{
+    QTest::mouseClick(window.Button1, Qt::LeftButton);
+}
+
+void PressKey(QWidget *control, Qt::Key key)
+{
+    QTest::keyClick(control, key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Search, PastedDecimalLimit,
+    ::testing::Values(StartOfSearch{"Enter", [](TForm1 &window) { PressKey(window.CurrencyEdit1, Qt::Key_Return); }},
+                      StartOfSearch{"ClickOnChercher", ClickChercher},
+                      StartOfSearch{"TabThenClickOnChercher",
+                                    [](TForm1 &window) {
+                                        PressKey(window.CurrencyEdit1, Qt::Key_Tab);
+                                        ClickChercher(window);
+                                    }},
+                      StartOfSearch{"TabBackThenEnter",
+                                    [](TForm1 &window) {
+                                        PressKey(window.CurrencyEdit1, Qt::Key_Tab);
+                                        QTest::mouseClick(window.CurrencyEdit1, Qt::LeftButton);
+                                        PressKey(window.CurrencyEdit1, Qt::Key_Return);
+                                    }}),
+    [](const auto &test) { return std::string(test.param.name); });
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "Verdict.h"
 
+#include <QClipboard>
+
 namespace {
 // What the user types into the number field, and the text that answers it.
 struct TypedText {
@@ -63,4 +65,21 @@ TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
 INSTANTIATE_TEST_SUITE_P(NumberField, NumberFieldRefusal,
                          ::testing::Values(TypedText{"2147483647", kCeilingMessage},
                                            TypedText{"-2147483649", kFloorMessage}));
+
+using PastedNumber = WindowTest;
+
+TEST_F(PastedNumber, IsJudgedAsTypedAfterLeavingAndComingBack)
+{
+    QApplication::clipboard()->setText(QStringLiteral("7,999"));
+    form->CurrencyEdit2->setFocus();
+    QTest::keyClick(form->CurrencyEdit2, Qt::Key_V, Qt::ControlModifier);
+    PressTab(form->CurrencyEdit2);
+    ASSERT_EQ(form->CurrencyEdit2->text(), QStringLiteral("8")) << "painted rounded";
+
+    QTest::mouseClick(form->CurrencyEdit2, Qt::LeftButton);
+    PressEnter(form->CurrencyEdit2);
+
+    EXPECT_EQ(form->Label2->Caption(), QStringLiteral("7 est un nombre premier."));
+    EXPECT_EQ(form->CurrencyEdit2->text(), QStringLiteral("7,999"));
+}
 } // namespace
