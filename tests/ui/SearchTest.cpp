@@ -82,7 +82,7 @@ TEST_P(PastedDecimalLimit, IsTruncatedHoweverTheSearchStarts)
     GetParam().start(*form);
 
     EXPECT_EQ(form->Limit, 1000u);
-    EXPECT_TRUE(form->RichEdit1->toPlainText().endsWith(QStringLiteral(" 983 991 997 ")));
+    EXPECT_TRUE(form->RichEdit1->Text().endsWith(QStringLiteral(" 983 991 997 ")));
 }
 
 void ClickChercher(TForm1 &window)
