@@ -15,9 +15,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // Lines are counted in slices this long while the window is idle, so that a key pressed
-// meanwhile waits no longer than one slice; an edit counts this long at once, around itself.
-constexpr auto kIdleSlice = 4ms;
-constexpr auto kEditSlice = 1ms;
+// meanwhile waits no longer than one slice.
+constexpr auto kIdleSlice = 2ms;
 } // namespace
 
 TRichEdit::TRichEdit(QWidget *parent)
@@ -57,6 +56,7 @@ void TRichEdit::SetDocument(pane::Document &&document)
 {
     document_.ReplaceWith(std::move(document));
     fonts_.SetFormats(&document_.Formats());
+    view_.ForgetLayouts();
     history_.Clear();
     selection_ = {};
     stickyX_ = -1;
@@ -97,7 +97,6 @@ pane::Position TRichEdit::PositionAt(QPoint viewportPoint)
 
 void TRichEdit::ContentChanged()
 {
-    layout_.CountSome(kEditSlice);
     view_.Invalidate();
     view_.Refresh();
     view_.EnsureVisible(selection_.caret);
@@ -210,7 +209,7 @@ void TRichEdit::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange) {
         fonts_.SetBase(font());
         layout_.Restart();
-        view_.Invalidate();
+        view_.ForgetLayouts();
         view_.Refresh();
         Relayout();
     }

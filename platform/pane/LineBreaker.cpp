@@ -174,6 +174,14 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
 
 std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphStart)
 {
+    // A paragraph that ends in the chunk it starts in, kept one byte a character, holds no
+    // character that needs shaping: the common case, answered without a search.
+    const std::size_t chunk = document_.ChunkIndexOf(paragraphStart);
+    if (!document_.Chunk(chunk).IsWide()) {
+        const Position end = document_.ParagraphEnd(paragraphStart, document_.ChunkEnd(chunk) - paragraphStart);
+        if (end >= 0 && end < document_.ChunkEnd(chunk))
+            return nullptr;
+    }
     if (const auto found = shaped_.find(paragraphStart); found != shaped_.end())
         return found->second;
     const Position end = document_.ParagraphEnd(paragraphStart, kShapedParagraphLimit);

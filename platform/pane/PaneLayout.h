@@ -43,22 +43,38 @@ public:
     void ContentReset() override;
 
 private:
+    static constexpr std::uint32_t kWholeChunk = UINT32_MAX;
+    static constexpr std::int64_t kMarkEvery = 32;
+    // How far past its last known line start an edit's lines are still walked to exactly.
+    static constexpr Position kExactWalkLimit = Position(TextChunk::kMaxLength) * 2;
+
     struct ChunkLines {
         std::int64_t lines = 0;     // the last count; an estimate while the chunk is not exact
         std::int32_t carryIn = 0;   // how far before the chunk the line crossing into it starts
         bool entryKnown = false;
-        bool exact = false;
         bool counted = false;       // never counted: estimated from the lines counted elsewhere
+        // The lines starting before this offset are as counted (every one: kWholeChunk); an
+        // edit lowers it to where its lines may have moved.
+        std::uint32_t cleanBefore = 0;
+        std::int32_t longest = 0;   // the longest line starting in it, when last counted
+        // Where every kMarkEvery-th line counted in the chunk starts (from the chunk's start), so
+        // that finding a line walks a few lines, not the whole chunk.
+        std::vector<std::uint32_t> marks;
+        bool Exact() const { return cleanBefore == kWholeChunk; }
     };
 
-    bool Trusted(std::size_t chunk) const { return chunk < trustedBefore_ && chunks_[chunk].exact; }
+    // Up to where a chunk's marks are line starts as counted (for the first chunk not counted
+    // since a change: up to the edit).
+    std::uint32_t KnownBefore(std::size_t chunk) const;
     std::int64_t LinesOf(std::size_t chunk) const;
     std::int64_t Estimate(std::size_t chunk) const;
-    // Counts one chunk from its entry; gives the entry of the next.
+    // Counts one chunk from its last clean mark (or its entry); gives the entry of the next.
     std::int32_t Count(std::size_t chunk);
     const std::vector<std::int64_t> &Prefix();
     // Walks the lines from a known line start, numbered from `index`, to the one holding `at`.
     LinePlace Walk(Position from, std::int64_t index, Position at);
+    // The last known line start at or before `at`, by the chunk's marks below `limit`.
+    LinePlace MarkBefore(std::size_t chunk, Position at, std::uint32_t limit);
 
     Document &document_;
     LineBreaker &breaker_;

@@ -39,6 +39,7 @@ void PaneView::SetSize(QSizeF size)
     if (newWidth) {
         breaker_.SetWidth(width);
         layout_.Restart();
+        ForgetLayouts();
     }
     linesValid_ = false;
     Refresh();
@@ -80,22 +81,35 @@ PaneView::Line PaneView::MakeLine(const LineSpan &span)
         return line;
     }
     const Position end = EndOfSpan(span);
+    std::u16string key = document_.Text(span.start, end);
+    const std::size_t textLength = key.size();
     QList<QTextLayout::FormatRange> ranges;
     document_.ForEachSpan(span.start, end, [&](Position start, const TextSpan &text) {
         ranges.append({int(start - span.start), int(text.length), fonts_.Of(text.format).CharFormat()});
+        // The key: the text, then each run's start and format.
+        key += char16_t(start - span.start);
+        key += char16_t(text.format & 0xFFFF);
+        key += char16_t(text.format >> 16);
     });
-    auto layout = std::make_shared<QTextLayout>(QString::fromStdU16String(document_.Text(span.start, end)), fonts_.Base());
-    layout->setFormats(ranges);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(LineBreaker::kTabStop);
-    layout->setTextOption(option);
-    layout->beginLayout();
-    QTextLine textLine = layout->createLine();
-    textLine.setLineWidth(std::max<qreal>(breaker_.Width(), 1));
-    layout->endLayout();
+    std::shared_ptr<const QTextLayout> kept;
+    if (const auto found = layouts_.find(key); found != layouts_.end())
+        kept = found->second;
+    if (!kept) {
+        auto layout = std::make_shared<QTextLayout>(QString::fromStdU16String(key.substr(0, textLength)), fonts_.Base());
+        layout->setFormats(ranges);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTabStopDistance(LineBreaker::kTabStop);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine textLine = layout->createLine();
+        textLine.setLineWidth(std::max<qreal>(breaker_.Width(), 1));
+        layout->endLayout();
+        kept = std::move(layout);
+    }
     const LineBreaker::LineHeight height = breaker_.HeightOf(span);
-    line.layout = std::move(layout);
+    line.layout = std::move(kept);
+    line.key = std::move(key);
     line.layoutStart = span.start;
     line.height = height.Total();
     line.ascent = height.ascent;
@@ -112,10 +126,23 @@ LineSpan PaneView::SpanAt(Position lineStart)
     return found;
 }
 
+void PaneView::ForgetLayouts()
+{
+    layouts_.clear();
+    lines_.clear();
+    linesValid_ = false;
+}
+
 const std::vector<PaneView::Line> &PaneView::Lines()
 {
     if (linesValid_)
         return lines_;
+    // The layouts of the lines shown last stand for the same lines now.
+    layouts_.clear();
+    for (Line &line : lines_) {
+        if (!line.span.shaped)
+            layouts_.emplace(std::move(line.key), std::move(line.layout));
+    }
     lines_.clear();
     qreal y = kMargin;
     breaker_.ForEachLine(top_.start, [&](const LineSpan &span) {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
@@ -33,8 +34,11 @@ public:
     void SetTop(PaneLayout::LinePlace top);
     // Lines were counted: the top stays on the same text, snapped to its line.
     void Refresh();
-    // The text changed: the lines shown are laid out again.
+    // The text changed: the lines shown are laid out again (from the layouts kept for lines
+    // whose text and formats did not change).
     void Invalidate() { linesValid_ = false; }
+    // The fonts or the format table changed: no layout made so far stands.
+    void ForgetLayouts();
 
     struct Line {
         LineSpan span;
@@ -44,6 +48,7 @@ public:
         std::shared_ptr<const QTextLayout> layout;   // the line's text, or its shaped paragraph's
         Position layoutStart = 0;                    // where the layout's text starts in the document
         int lineInLayout = 0;
+        std::u16string key;                          // its text and formats, for reusing the layout
         QTextLine TextLine() const { return layout->lineAt(lineInLayout); }
         // The baseline's origin for drawing the layout.
         QPointF Origin() const;
@@ -83,6 +88,9 @@ private:
     PaneLayout::LinePlace top_;
     std::vector<Line> lines_;
     bool linesValid_ = false;
+    // Layouts of lines recently shown, by their text and formats: typing changes one line, and
+    // scrolling by a line shows all but one again.
+    std::unordered_map<std::u16string, std::shared_ptr<const QTextLayout>> layouts_;
 };
 
 } // namespace pane
