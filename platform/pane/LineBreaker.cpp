@@ -13,6 +13,7 @@ constexpr std::size_t kShapedCacheSize = 64;
 // How far back a resynchronisation looks for a paragraph start, then for a space.
 constexpr Position kResyncParagraphReach = 4096;
 constexpr Position kResyncWordReach = 1024;
+constexpr Position kResyncLinesBack = 1024;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
@@ -207,10 +208,14 @@ std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphS
         ranges.append({int(spanStart - paragraphStart), int(span.length), fonts_.Of(span.format).CharFormat()});
     });
     QTextLayout &layout = paragraph->layout;
-    layout.setText(QString::fromStdU16String(text));
+    const QString qtext = QString::fromStdU16String(text);
+    layout.setText(qtext);
     layout.setFont(fonts_.Base());
     layout.setFormats(ranges);
     QTextOption option;
+    // A right-to-left paragraph starts at the right edge, as in any text editor.
+    option.setTextDirection(qtext.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(qtext.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(kTabStop);
     layout.setTextOption(option);
@@ -267,9 +272,11 @@ Position LineBreaker::ResyncPoint(Position at) const
     const Position paragraph = document_.ParagraphStart(at, kResyncParagraphReach);
     if (paragraph >= 0)
         return paragraph;
-    const std::u16string before = document_.Text(at - kResyncWordReach, at);
+    // A word start some lines back, so that the lines found from it up to `at` are full ones.
+    const Position back = std::max<Position>(at - kResyncLinesBack, 0);
+    const std::u16string before = document_.Text(back - kResyncWordReach, back);
     const std::size_t space = before.find_last_of(u" \t");
-    return space == std::u16string::npos ? at : at - Position(before.size()) + Position(space) + 1;
+    return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;
 }
 
 LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
