@@ -6,8 +6,8 @@
 #include "EditHistory.h"
 #include "Events.h"
 #include "LineBreaker.h"
-#include "PaneFonts.h"
 #include "PaneAccessibleEvents.h"
+#include "PaneFonts.h"
 #include "PaneLayout.h"
 #include "PaneView.h"
 

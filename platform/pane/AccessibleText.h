@@ -15,14 +15,15 @@ namespace pane {
 // was given reaches the real end. Characters between INT_MAX and the end cannot be addressed
 // one by one; nothing in AT-SPI could address them.
 //
-// Size: no answer holds more than kAccessibleTextLimit characters. A screen reader asks for
-// a line, a word or a sentence at a time; a request for everything (GetText(0, -1)) on a list
-// of hundreds of millions of characters would take seconds to copy and send, and past 128 MiB
-// D-Bus refuses the message. One MiCharacter is at most 3 MiB of UTF-8 on the bus, takes a
-// few milliseconds, and still holds the whole list up to a limit of 1,000,000 (538,468
-// characters). A longer text is answered by its first kAccessibleTextLimit characters, and
-// sentences, paragraphs and the whole text are split into pieces of that size, at fixed
-// places, so that a client that reads on from the end of each piece reads everything.
+// Size: no answer holds more than kAccessibleTextLimit (1,048,576) characters. A screen
+// reader asks for a line, a word or a sentence at a time; a request for everything
+// (GetText(0, -1)) on a list of hundreds of millions of characters would take seconds to copy
+// and send, and past 128 MiB D-Bus refuses the message. The limit is at most 3 MiB of UTF-8
+// on the bus, is copied in milliseconds, and still holds the whole list up to a limit of
+// 1,000,000 (538,468 characters). A longer text is answered by its first kAccessibleTextLimit
+// characters, and sentences, paragraphs and the whole text are split into pieces of that
+// size at fixed places, so that a client that reads on from the end of each piece reads
+// everything.
 constexpr Position kAccessibleTextLimit = Position(1) << 20;
 
 int ToOffset(Position position);

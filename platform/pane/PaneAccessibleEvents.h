@@ -20,11 +20,11 @@ namespace pane {
 //
 // The bridge sends the text of a change whole, so a change is told with at most
 // kAccessibleTextLimit characters of it (AccessibleText.h): replacing a list of 500 million
-// characters costs a megabyte on the bus, not a gigabyte. What an edit removed is gone when
+// characters costs megabytes on the bus, not gigabytes. What an edit removed is gone when
 // the pane tells, so the text around the selection is kept at each call while a screen reader
-// listens: a deletion by the keyboard, a cut or typing over a selection is told in its own
-// words, anything else (undoing, loading a file) as spaces of its length, as Qt's own text
-// edits do.
+// listens: a deletion by the keyboard, a cut, typing over a selection or an undo next to the
+// caret is told in its own words; anything else (a new text, a change far from the
+// selection) as spaces of its length, as Qt's own text edits do.
 class PaneAccessibleEvents : public DocumentListener {
 public:
     // Also has Qt build the pane's accessibility interface.
