@@ -104,6 +104,7 @@ void TRichEdit::ContentChanged()
     StartCounting();
     RestartCaretBlink();
     viewport()->update();
+    accessibility_.ContentChanged(selection_);
     if (OnChange)
         CallHandler([this] { OnChange(this); });
 }
@@ -115,6 +116,7 @@ void TRichEdit::SelectionMoved(bool scrollToCaret)
     UpdateScrollBar();
     RestartCaretBlink();
     viewport()->update();
+    accessibility_.SelectionMoved(selection_);
 }
 
 int TRichEdit::ScrollShift()

@@ -6,6 +6,7 @@
 #include "EditHistory.h"
 #include "Events.h"
 #include "LineBreaker.h"
+#include "PaneAccessibleEvents.h"
 #include "PaneFonts.h"
 #include "PaneLayout.h"
 #include "PaneView.h"
@@ -15,6 +16,9 @@
 #include <QClipboard>
 
 class TRichEdit;
+namespace pane {
+class PaneAccessible;
+}
 
 // The pane's lines as a whole, and its one file.
 class TRichEditStrings {
@@ -90,6 +94,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class pane::PaneAccessible;
+
     // Keys that move the caret or select.
     bool MoveByKey(QKeyEvent *event);
     // Keys that edit.
@@ -135,4 +141,5 @@ private:
     QBasicTimer caretBlink_;
     QBasicTimer counting_;
     QBasicTimer autoScroll_;
+    pane::PaneAccessibleEvents accessibility_{this, document_};
 };
