@@ -88,8 +88,9 @@ void BM_SearchLibraryFirst(benchmark::State &state)
 
 BENCHMARK_CAPTURE(BM_Search, reference, &TPrimeState::SearchPrimesReference)
     ->Arg(1000000)->Unit(benchmark::kMillisecond);
+// 10^7 as well: the search part of the end-to-end test of a long list.
 BENCHMARK_CAPTURE(BM_Search, fast, &TPrimeState::SearchPrimes)
-    ->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
+    ->Arg(1000000)->Arg(10000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchLibrary)->Name("BM_Search/library")
     ->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchFirst)->Name("BM_Search/fast_first")->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
