@@ -62,7 +62,7 @@ def long_list(session):
     # Counted, not fetched: the text alone would take seconds to cross the bus. While the
     # window is busy, the calls time out and the poll goes on.
     harness.wait_for(lambda: session.list_pane.character_count == 5227116,
-                     "the 5,227,116 characters of the list in the pane", timeout=4 * harness.TIMEOUT)
+                     "the 5,227,116 characters of the list in the pane", timeout=3 * harness.TIMEOUT)
     session.wait_focused(session.limit_field)
     session.key("Tab")
     session.wait_focused(session.list_pane)
