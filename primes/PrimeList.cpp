@@ -1,6 +1,6 @@
 #include "PrimeList.h"
 
-#include "BlockOrder.h"
+#include "BlockQueue.h"
 
 #include <algorithm>
 #include <exception>
@@ -24,49 +24,50 @@ struct TBlocks {
     std::uint64_t End(std::uint64_t block) const { return std::min(Start(block) + Width - 1, Last); }
 };
 
-// Worker `worker` of `workers` writes blocks worker, worker + workers, ... and appends each
-// in its turn. A failure stops every worker and is kept for the caller.
-void RunWorker(unsigned worker, unsigned workers, const TBlocks &blocks, TBlockText &workspace, TBlockOrder &order,
-               AnsiString &text, std::exception_ptr &failure)
+// Takes blocks until none is left. A failure stops every worker and is kept for the caller.
+void RunWorker(TBlockWriter &writer, const TBlocks &blocks, TBlockQueue &queue, AnsiString &list,
+               std::exception_ptr &failure)
 {
     try {
-        for (std::uint64_t b = worker; b < blocks.Count(); b += workers) {
-            workspace.Write(blocks.Start(b), blocks.End(b));
-            if (!order.WaitForTurn(b))
-                return;
-            text.append(workspace.Text());
-            order.Done(b);
+        std::uint64_t block = 0;
+        TBlockText *text = nullptr;
+        while (queue.Take(block, text)) {
+            writer.Write(blocks.Start(block), blocks.End(block), *text);
+            queue.Finish(block, *text, list);
         }
     } catch (...) {
         failure = std::current_exception();
-        order.GiveUp();
+        queue.GiveUp();
     }
 }
 
 } // namespace
 
-TPrimeListWriter::TPrimeListWriter(const TSieveWork &work) : Work(work), Workspaces(std::max(work.Workers, 1u)) {}
+TPrimeListWriter::TPrimeListWriter(const TSieveWork &work)
+    : Work(work), Writers(std::max(work.Workers, 1u)), Texts(Writers.size() == 1 ? 1 : Writers.size() + 1)
+{
+}
 
 void TPrimeListWriter::Append(AnsiString &text, std::uint32_t first, std::uint32_t last)
 {
     if (first > last)
         return;
     const TBlocks blocks{first, last, Work.BlockWidth};
-    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(Workspaces.size(), blocks.Count()));
-    TBlockOrder order;
+    const auto workers = static_cast<unsigned>(std::min<std::uint64_t>(Writers.size(), blocks.Count()));
+    TBlockQueue queue(blocks.Count(), Texts);
     std::vector<std::exception_ptr> failures(workers);
     {
         std::vector<std::jthread> helpers;
         try {
             for (unsigned worker = 1; worker < workers; ++worker)
-                helpers.emplace_back(RunWorker, worker, workers, std::cref(blocks), std::ref(Workspaces[worker]),
-                                     std::ref(order), std::ref(text), std::ref(failures[worker]));
+                helpers.emplace_back(RunWorker, std::ref(Writers[worker]), std::cref(blocks), std::ref(queue),
+                                     std::ref(text), std::ref(failures[worker]));
         } catch (...) {
-            // The helpers already started would wait for blocks that nobody writes.
-            order.GiveUp();
+            // The helpers already started would otherwise write the whole list for nothing.
+            queue.GiveUp();
             throw;
         }
-        RunWorker(0, workers, blocks, Workspaces[0], order, text, failures[0]);
+        RunWorker(Writers[0], blocks, queue, text, failures[0]);
     }
     for (const std::exception_ptr &failure : failures) {
         if (failure)

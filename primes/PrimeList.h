@@ -2,11 +2,12 @@
 
 #include "AnsiString.h"
 #include "BlockText.h"
+#include "BlockWriter.h"
 
 #include <cstdint>
 #include <vector>
 
-// How a search shares its range out: blocks of `BlockWidth` numbers, taken in turn by
+// How a search shares its range out: blocks of `BlockWidth` numbers, taken in order by
 // `Workers` threads (the calling thread among them). Tests choose small blocks to cross
 // many block ends.
 struct TSieveWork {
@@ -22,8 +23,8 @@ struct TSieveWork {
 
 // Appends to a text every prime of a range, in increasing order, each in decimal followed
 // by one space. The primes come from libprimesieve; the blocks are written on every worker
-// at once and go into the text in order. Each worker's sieve and buffer are kept from one
-// list to the next, so that a list allocates nothing once the first has run.
+// at once and go into the text in order. The workers' sieves and block buffers are kept
+// from one list to the next, so that a list allocates little once the first has run.
 class TPrimeListWriter {
 public:
     explicit TPrimeListWriter(const TSieveWork &work = {});
@@ -33,5 +34,6 @@ public:
 
 private:
     TSieveWork Work;
-    std::vector<TBlockText> Workspaces; // one for each worker
+    std::vector<TBlockWriter> Writers; // one for each worker
+    std::vector<TBlockText> Texts;     // one more than the workers, so that one ahead of its turn goes on
 };

@@ -85,15 +85,16 @@ void ExpectCloseRoom(const SearchMemory &memory)
 
 TEST(SearchMemory, TakesCloseRoomForTheListAndAFewMebibytesBeyond)
 {
-    // Each worker keeps a sieve and the text of one block, about a megabyte.
-    const std::size_t mostBeyond = TSieveWork::DefaultWorkers() * (std::size_t{5} << 19);
+    // Each worker keeps a sieve and the text of a block or two, about a megabyte and a half
+    // each.
+    const std::size_t mostBeyond = TSieveWork::DefaultWorkers() * (std::size_t{3} << 20);
     // One block on the calling thread; many blocks on every worker.
     for (auto [limit, length] : {std::pair<std::uint32_t, std::size_t>{1000000, 538468}, {100000000, 51099000}}) {
         TPrimeState state;
         const SearchMemory memory = MemoryOfSearch(state, limit, length);
         EXPECT_EQ(memory.length, length);
         ExpectCloseRoom(memory);
-        EXPECT_LE(memory.peakBeyondTheList, mostBeyond) << "limit " << limit;
+        EXPECT_LE(memory.peakBeyondTheList, mostBeyond) << "limit " << limit << ": " << memory.peakBeyondTheList;
     }
 }
 
@@ -113,11 +114,12 @@ TEST(SearchMemory, KeepsTheRoomForTheSameSearchAndGivesItBackForASmallerOne)
 TEST(PrimeList, AWorkerThatFailsEndsTheSearchWithItsError)
 {
     // Every thread but this one fails its first allocation: the search must neither wait
-    // for the failed worker's blocks nor lose its error.
+    // for the failed worker's block nor lose its error. The range is long enough that the
+    // helper takes blocks before this thread could write them all.
     AnsiString text;
-    failOffMainThread.store(true);
     TPrimeListWriter writer(TSieveWork{4096, 2});
-    EXPECT_THROW(writer.Append(text, 17, 1000000), std::bad_alloc);
+    failOffMainThread.store(true);
+    EXPECT_THROW(writer.Append(text, 17, 200000000), std::bad_alloc);
     failOffMainThread.store(false);
 }
 

@@ -1,10 +1,10 @@
-#include "BlockText.h"
+#include "BlockWriter.h"
 
 #include <algorithm>
 
-void TBlockText::Write(std::uint64_t first, std::uint64_t last)
+void TBlockWriter::Write(std::uint64_t first, std::uint64_t last, TBlockText &text)
 {
-    Length = 0;
+    text.Length = 0;
     Primes.jump_to(first, last);
     for (;;) {
         // The library sieves a segment at a time and hands over its primes as one array.
@@ -14,16 +14,9 @@ void TBlockText::Write(std::uint64_t first, std::uint64_t last)
         const bool reachesLast = primes[count - 1] >= last;
         if (reachesLast)
             count = static_cast<std::size_t>(std::upper_bound(primes, primes + count, last) - primes);
-        MakeRoomFor(count);
-        Length = static_cast<std::size_t>(Decimals.Write(primes, count, Buffer.data() + Length) - Buffer.data());
+        char *start = text.RoomFor(count);
+        text.Length += static_cast<std::size_t>(Decimals.Write(primes, count, start) - start);
         if (reachesLast)
             return;
     }
-}
-
-void TBlockText::MakeRoomFor(std::size_t entries)
-{
-    const std::size_t needed = Length + entries * TListDecimals::kMaxEntryLength + TListDecimals::kStoreWidth;
-    if (Buffer.size() < needed)
-        Buffer.resize(std::max(needed, 2 * Buffer.size()));
 }
