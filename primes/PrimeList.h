@@ -35,5 +35,5 @@ public:
 private:
     TSieveWork Work;
     std::vector<TBlockWriter> Writers; // one for each worker
-    std::vector<TBlockText> Texts;     // one more than the workers, so that one ahead of its turn goes on
+    std::vector<TBlockText> Texts;     // with several workers, one more: one ahead of its turn goes on
 };
