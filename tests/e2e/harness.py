@@ -133,6 +133,14 @@ class Node:
         return self._call("org.a11y.atspi.Text", "SetCaretOffset",
                           GLib.Variant("(i)", (offset,)), reply="(b)")[0]
 
+    @property
+    def character_count(self):
+        """How many characters the text holds, without fetching them: cheap on long texts."""
+        (value,) = self._call("org.freedesktop.DBus.Properties", "Get",
+                              GLib.Variant("(ss)", ("org.a11y.atspi.Text", "CharacterCount")),
+                              reply="(v)")
+        return value
+
     def extents(self):
         """(x, y, width, height) on the screen."""
         return self._call("org.a11y.atspi.Component", "GetExtents",
