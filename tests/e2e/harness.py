@@ -114,6 +114,7 @@ class Node:
 
     @property
     def character_count(self):
+        """How many characters the text holds, without fetching them: cheap on long texts."""
         return self._text_property("CharacterCount")
 
     @property
@@ -132,14 +133,6 @@ class Node:
     def set_caret_offset(self, offset):
         return self._call("org.a11y.atspi.Text", "SetCaretOffset",
                           GLib.Variant("(i)", (offset,)), reply="(b)")[0]
-
-    @property
-    def character_count(self):
-        """How many characters the text holds, without fetching them: cheap on long texts."""
-        (value,) = self._call("org.freedesktop.DBus.Properties", "Get",
-                              GLib.Variant("(ss)", ("org.a11y.atspi.Text", "CharacterCount")),
-                              reply="(v)")
-        return value
 
     def extents(self):
         """(x, y, width, height) on the screen."""
