@@ -1,36 +1,13 @@
 // The pane as the user meets it in the window: keys, scroll bar, selection.
-#include "RichEdit.h"
+#include "PaneWindowFixture.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-class PaneInWindow : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        auto *layout = new QVBoxLayout(&window_);
-        pane_ = new TRichEdit(&window_);
-        button_ = new QPushButton(QStringLiteral("Chercher"), &window_);
-        layout->addWidget(pane_);
-        layout->addWidget(button_);
-        pane_->setFixedSize(482, 192);
-        window_.show();
-        QApplication::setActiveWindow(&window_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
-        pane_->setFocus();
-    }
-
-    QWidget window_;
-    TRichEdit *pane_ = nullptr;
-    QPushButton *button_ = nullptr;
-};
 
 TEST_F(PaneInWindow, EnterBreaksTheParagraphAndTabMovesTheFocusOn)
 {
@@ -40,7 +17,7 @@ TEST_F(PaneInWindow, EnterBreaksTheParagraphAndTabMovesTheFocusOn)
     QTest::keyClick(pane_, Qt::Key_Tab);
     EXPECT_EQ(pane_->Text(), QStringLiteral("2 3\n5"));
     EXPECT_EQ(pane_->Document().ParagraphCount(), 2);
-    EXPECT_TRUE(button_->hasFocus());
+    EXPECT_TRUE(after_->hasFocus());
 }
 
 TEST_F(PaneInWindow, TheScrollBarAlwaysShowsAndServesOnlyWhenTheTextDoesNotFit)
@@ -62,7 +39,7 @@ TEST_F(PaneInWindow, TheSelectionShowsWithoutTheFocus)
 {
     pane_->SetText("2 3 5 7 11 13 ");
     pane_->SetSelection({0, 5});
-    button_->setFocus();
+    after_->setFocus();
     ASSERT_FALSE(pane_->hasFocus());
     const QImage shown = pane_->viewport()->grab().toImage();
     const QColor highlight = pane_->palette().color(QPalette::Active, QPalette::Highlight);
