@@ -13,7 +13,7 @@
 // The pane as it sits in the window: 482 by 192, between a control before it and one after it
 // in the tab order, with the focus.
 class PaneInWindow : public testing::Test {
-protected:
+public:
     void SetUp() override;
 
     // The content as the user would type it, without the keystrokes: one paragraph a line.
