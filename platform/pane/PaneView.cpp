@@ -10,7 +10,8 @@
 namespace pane {
 namespace {
 
-// Scrolling up more lines than this goes by line numbers rather than line by line.
+// Scrolling more lines than this (the thumb dragged) goes by line numbers rather than line
+// by line, so that it takes as long over a whole list as over a page.
 constexpr std::int64_t kLineByLineLimit = 256;
 
 bool EndsLine(char16_t c)
@@ -259,7 +260,9 @@ std::int64_t PaneView::LastTopIndex()
 
 void PaneView::ScrollLines(std::int64_t count)
 {
-    if (count > 0) {
+    if (count > kLineByLineLimit || count < -kLineByLineLimit) {
+        ScrollToIndex(top_.index + count);
+    } else if (count > 0) {
         const std::int64_t target = std::min(top_.index + count, std::max(LastTopIndex(), top_.index));
         std::int64_t left = target - top_.index;
         PaneLayout::LinePlace place = top_;
@@ -269,13 +272,11 @@ void PaneView::ScrollLines(std::int64_t count)
         });
         place.index = target - std::max<std::int64_t>(left, 0);
         SetTop(place);
-    } else if (count < 0 && count >= -kLineByLineLimit) {
+    } else if (count < 0) {
         PaneLayout::LinePlace place = top_;
         for (std::int64_t left = -count; left > 0 && place.start > 0; --left)
             place = layout_.LineAt(place.start - 1);
         SetTop(place);
-    } else if (count < 0) {
-        ScrollToIndex(top_.index + count);
     }
 }
 
