@@ -9,7 +9,7 @@ QUORVANE_PACKAGES=(
   qt6-base-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-xserver-utils imagemagick
+  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   pandoc unrtf libreoffice-writer-nogui
   fonts-dejavu-core fonts-liberation2

@@ -21,7 +21,9 @@ void PaneInWindow::SetUp()
     layout->addWidget(after_);
     pane_->setFixedSize(482, 192);
     window_.show();
-    QApplication::setActiveWindow(&window_);
+    // Without a window manager (Xvfb) the window asks for the focus itself.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+    window_.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
     pane_->setFocus();
 }
