@@ -244,6 +244,14 @@ TEST_F(LongList, CtrlEndAndCtrlHomeGoToTheEndsWithTheView)
     EXPECT_LE(caret.bottom(), pane_->viewport()->height());
     EXPECT_EQ(bar_->value(), bar_->maximum());
 
+    // A paragraph break typed there shows its new empty row.
+    Key(Qt::Key_Return);
+    EXPECT_EQ(bar_->value(), bar_->maximum());
+    EXPECT_EQ(CaretShown().left(), int(pane::PaneView::kMargin));
+    EXPECT_EQ(pane_->PositionAt(CaretShown().center()), Length() + 1);
+    EXPECT_LE(CaretShown().bottom(), pane_->viewport()->height());
+    Key(Qt::Key_Backspace);
+
     Key(Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(pane_->Selection(), (pane::Selection{Length(), 0}));
     EXPECT_EQ(bar_->value(), 0);

@@ -111,6 +111,45 @@ TEST_F(PaneMouse, ADoubleClickSelectsAWordAndADragGoesOnByWords)
     EXPECT_EQ(pane_->SelText(), QStringLiteral("3 5 7 11"));
 }
 
+struct WordClick {
+    const char *name;
+    int at;   // the click falls nearest this place of kPrimes; -1: past the end of the row
+    const char *word;
+};
+
+void PrintTo(const WordClick &click, std::ostream *out)
+{
+    *out << click.name;
+}
+
+class DoubleClickOnAWord : public PaneMouse, public testing::WithParamInterface<WordClick> {};
+
+TEST_P(DoubleClickOnAWord, SelectsThatWord)
+{
+    SetPlainText(kPrimes);
+    const int at = GetParam().at;
+    DoubleClick(at < 0 ? QPoint(Viewport()->width() - 2, RowPoint(0).y()) : Before(kPrimes, at));
+    Release(Before(kPrimes, 0));
+    EXPECT_EQ(pane_->SelText(), QString::fromUtf8(GetParam().word));
+}
+
+// "2 3 5 7 11 13 17": "11" at 8 and 9.
+INSTANTIATE_TEST_SUITE_P(Places, DoubleClickOnAWord,
+                         testing::Values(WordClick{"Within", 9, "11"}, WordClick{"OnItsFirstCharactersLeftHalf", 8, "11"},
+                                         // The nearest place to a click on its last character's right half.
+                                         WordClick{"OnItsLastCharactersRightHalf", 10, "11"},
+                                         WordClick{"PastTheEndOfTheRow", -1, "17"}),
+                         CaseName());
+
+TEST_F(PaneMouse, AClickGivesThePaneTheFocus)
+{
+    after_->setFocus();
+    SetPlainText(kPrimes);
+    QTest::mouseClick(Viewport(), Qt::LeftButton, Qt::NoModifier, Before(kPrimes, 4));
+    EXPECT_TRUE(pane_->hasFocus());
+    EXPECT_EQ(Caret(), 4);
+}
+
 TEST_F(PaneMouse, TheWheelScrollsAndTheScrollBarFollows)
 {
     pane_->SetText(PrimesUpTo(20000));
