@@ -13,14 +13,21 @@ function(quorvane_gtest name)
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
   if(ARG_X11)
-    add_test(NAME ${name} COMMAND xvfb-run --auto-servernum --server-args=-nolisten\ tcp $<TARGET_FILE:${name}>)
-    set(platform xcb)
-  else()
-    add_test(NAME ${name} COMMAND ${name})
-    set(platform offscreen)
+    quorvane_x11_test(${name} ${name})
+    return()
   endif()
+  add_test(NAME ${name} COMMAND ${name})
   if(ARG_QT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=${platform};LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+      "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
   endif()
+endfunction()
+
+# quorvane_x11_test(NAME TARGET)
+# Registers a Qt test program to run on a private Xvfb server, with the key bindings and the
+# clipboards that an X11 desktop has.
+function(quorvane_x11_test name target)
+  add_test(NAME ${name} COMMAND xvfb-run --auto-servernum --server-args=-nolisten\ tcp $<TARGET_FILE:${target}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
 endfunction()
