@@ -193,4 +193,22 @@ TEST_F(PaneMouse, DraggingPastTheBottomScrollsAndSelectsOn)
     EXPECT_GE(Caret(), RowStart(lastRow));
 }
 
+TEST_F(PaneMouse, DraggingAboveTheTopScrollsBackAndSelectsOn)
+{
+    pane_->SetText(PrimesUpTo(20000));
+    WaitUntilCounted();
+    QScrollBar *bar = pane_->verticalScrollBar();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    const int bottom = bar->value();
+    const QPoint above(100, -20);
+    Press(RowPoint(3));
+    const pane::Position anchor = pane_->Selection().anchor;
+    MoveTo(above);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar->value() <= bottom - 4; }, 5000));
+    Release(above);
+    EXPECT_EQ(pane_->Selection().anchor, anchor);
+    EXPECT_LT(Caret(), RowStart(1));
+    EXPECT_GE(Caret(), RowStart(0));
+}
+
 } // namespace
