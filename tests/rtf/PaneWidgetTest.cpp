@@ -1,4 +1,4 @@
-// The pane as the user meets it in the window: keys, scroll bar, selection.
+// The pane as the user meets it in the window: Enter and Tab, the scroll bar, the selection shown.
 #include "PaneWindowFixture.h"
 
 #include <QApplication>

@@ -26,8 +26,8 @@ public:
     pane::Position Caret() const { return pane_->Selection().caret; }
     // Where the caret shows, in the viewport.
     QRect CaretShown() { return pane_->CaretRectangle(); }
-    // The rows of text on screen, counted from 0 at the top: their height, and the place
-    // that a click at the left of one gives.
+    // The rows of text on screen, counted from 0 at the top: their height, a point in the
+    // middle of one, and the place that a click at its left gives.
     qreal RowHeight() const;
     QPoint RowPoint(int row, int x = 1) const;
     pane::Position RowStart(int row) { return pane_->PositionAt(RowPoint(row)); }
