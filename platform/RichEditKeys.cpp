@@ -250,8 +250,14 @@ void TRichEdit::Redo()
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
 {
-    // Dead keys and compose sequences arrive here, as the committed character.
-    if (!event->commitString().isEmpty())
+    // Dead keys and compose sequences arrive here, as the committed character; an input method
+    // may also replace what it typed before the caret.
+    if (event->replacementLength() > 0) {
+        const pane::Position from =
+            std::clamp<pane::Position>(selection_.caret + event->replacementStart(), 0, document_.Length());
+        selection_ = {from, std::min<pane::Position>(from + event->replacementLength(), document_.Length())};
+    }
+    if (!event->commitString().isEmpty() || event->replacementLength() > 0)
         ReplaceSelection(event->commitString(), true);
     event->accept();
 }

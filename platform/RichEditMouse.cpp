@@ -26,6 +26,15 @@ QString Caption(const char *text, QKeySequence::StandardKey key = QKeySequence::
     return caption;
 }
 
+// What Paste takes: text (our own copy offers it too) or RTF.
+bool Pastable(const QMimeData *offered)
+{
+    if (!offered)
+        return false;
+    const QStringList &rtf = pane::PaneMimeData::RtfFormats();
+    return offered->hasText() || std::any_of(rtf.begin(), rtf.end(), [&](const QString &format) { return offered->hasFormat(format); });
+}
+
 } // namespace
 
 void TRichEdit::mousePressEvent(QMouseEvent *event)
@@ -111,14 +120,13 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selected = !selection_.Empty();
-    const QMimeData *clipboard = QGuiApplication::clipboard()->mimeData();
     menu->addAction(Caption("&Undo", QKeySequence::Undo), this, [this] { Undo(); })->setEnabled(history_.CanUndo());
     menu->addAction(Caption("&Redo", QKeySequence::Redo), this, [this] { Redo(); })->setEnabled(history_.CanRedo());
     menu->addSeparator();
     menu->addAction(Caption("Cu&t", QKeySequence::Cut), this, [this] { Cut(); })->setEnabled(selected);
     menu->addAction(Caption("&Copy", QKeySequence::Copy), this, [this] { Copy(); })->setEnabled(selected);
     menu->addAction(Caption("&Paste", QKeySequence::Paste), this, [this] { Paste(); })
-        ->setEnabled(clipboard && (clipboard->hasText() || clipboard->hasFormat(QStringLiteral("text/rtf"))));
+        ->setEnabled(Pastable(QGuiApplication::clipboard()->mimeData()));
     menu->addAction(Caption("Delete"), this, [this] { DeleteSelectionOr(selection_.caret, selection_.caret); })
         ->setEnabled(selected);
     menu->addSeparator();

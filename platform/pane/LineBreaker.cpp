@@ -14,6 +14,7 @@ constexpr std::size_t kShapedCacheSize = 64;
 constexpr Position kResyncParagraphReach = 4096;
 constexpr Position kResyncWordReach = 1024;
 constexpr Position kResyncLinesBack = 1024;
+constexpr Position kResyncGrid = 4096;
 
 bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c < 0xDC00; }
 bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c < 0xE000; }
@@ -272,8 +273,10 @@ Position LineBreaker::ResyncPoint(Position at) const
     const Position paragraph = document_.ParagraphStart(at, kResyncParagraphReach);
     if (paragraph >= 0)
         return paragraph;
-    // A word start some lines back, so that the lines found from it up to `at` are full ones.
-    const Position back = std::max<Position>(at - kResyncLinesBack, 0);
+    // A word start some lines back, so that the lines found from it up to `at` are full ones;
+    // taken on a grid, so that places near each other get the same lines, not lines shifted
+    // by a word.
+    const Position back = std::max<Position>((at - kResyncLinesBack) / kResyncGrid * kResyncGrid, 0);
     const std::u16string before = document_.Text(back - kResyncWordReach, back);
     const std::size_t space = before.find_last_of(u" \t");
     return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;

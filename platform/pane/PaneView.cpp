@@ -10,7 +10,8 @@
 namespace pane {
 namespace {
 
-// Scrolling up more lines than this goes by line numbers rather than line by line.
+// Scrolling more lines than this (the thumb dragged) goes by line numbers rather than line
+// by line, so that it takes as long over a whole list as over a page.
 constexpr std::int64_t kLineByLineLimit = 256;
 
 bool EndsLine(char16_t c)
@@ -116,6 +117,25 @@ PaneView::Line PaneView::MakeLine(const LineSpan &span)
     return line;
 }
 
+bool PaneView::Holds(const LineSpan &span, Position at) const
+{
+    return span.start <= at
+        && (at < span.next || (at == span.next && at == document_.Length() && EndOfSpan(span) == span.next));
+}
+
+Position PaneView::LastCaretPlace(const LineSpan &span) const
+{
+    // Before the break that ends the line, or before the space or tab it wrapped at; a line
+    // broken inside a word ends where the next one starts.
+    if (span.next > span.start && span.next < document_.Length()) {
+        const char16_t last = document_.At(span.next - 1);
+        const BreakClass kind = BreakClassOf(last);
+        if (EndsLine(last) || kind == BreakClass::Space || kind == BreakClass::Tab)
+            return span.next - 1;
+    }
+    return EndOfSpan(span);
+}
+
 LineSpan PaneView::SpanAt(Position lineStart)
 {
     LineSpan found;
@@ -183,8 +203,7 @@ void PaneView::Paint(QPainter &painter, const QRectF &clip, Selection selection,
         if (from < to)
             selections.append({int(from - line.layoutStart), int(to - from), selected});
         line.layout->draw(&painter, line.Origin(), selections, box);
-        if (caretShown && line.span.start <= selection.caret
-            && (selection.caret < line.span.next || line.span.next == document_.Length()))
+        if (caretShown && Holds(line.span, selection.caret))
             line.layout->drawCursor(&painter, line.Origin(), int(selection.caret - line.layoutStart), 1);
     }
 }
@@ -192,7 +211,7 @@ void PaneView::Paint(QPainter &painter, const QRectF &clip, Selection selection,
 const PaneView::Line *PaneView::LineHolding(Position at)
 {
     for (const Line &line : Lines()) {
-        if (line.span.start <= at && (at < line.span.next || line.span.next == document_.Length()))
+        if (Holds(line.span, at))
             return &line;
     }
     return nullptr;
@@ -211,7 +230,7 @@ Position PaneView::PositionAt(QPointF point)
         }
     }
     const int cursor = hit->TextLine().xToCursor(point.x() - kMargin);
-    return std::clamp(hit->layoutStart + cursor, hit->span.start, EndOfSpan(hit->span));
+    return std::clamp(hit->layoutStart + cursor, hit->span.start, LastCaretPlace(hit->span));
 }
 
 std::optional<QRectF> PaneView::CaretRect(Position at)
@@ -230,14 +249,7 @@ Position PaneView::LineStartOf(Position at)
 
 Position PaneView::LineEndOf(Position at)
 {
-    const LineSpan span = SpanAt(layout_.LineAt(at).start);
-    // A wrapped line ends before the space it broke at, so that the caret stays on it.
-    if (span.next > span.start && span.next < document_.Length()) {
-        const char16_t last = document_.At(span.next - 1);
-        if (EndsLine(last) || BreakClassOf(last) == BreakClass::Space)
-            return span.next - 1;
-    }
-    return EndOfSpan(span);
+    return LastCaretPlace(SpanAt(layout_.LineAt(at).start));
 }
 
 qreal PaneView::XOf(Position at)
@@ -265,7 +277,7 @@ Position PaneView::MoveVertically(Position at, qreal x, std::int64_t lines)
     }
     const Line line = MakeLine(target);
     const Position landed = line.layoutStart + line.TextLine().xToCursor(x);
-    return std::clamp(landed, target.start, EndOfSpan(target));
+    return std::clamp(landed, target.start, LastCaretPlace(target));
 }
 
 std::int64_t PaneView::LastTopIndex()
@@ -275,7 +287,9 @@ std::int64_t PaneView::LastTopIndex()
 
 void PaneView::ScrollLines(std::int64_t count)
 {
-    if (count > 0) {
+    if (count > kLineByLineLimit || count < -kLineByLineLimit) {
+        ScrollToIndex(top_.index + count);
+    } else if (count > 0) {
         const std::int64_t target = std::min(top_.index + count, std::max(LastTopIndex(), top_.index));
         std::int64_t left = target - top_.index;
         PaneLayout::LinePlace place = top_;
@@ -285,13 +299,11 @@ void PaneView::ScrollLines(std::int64_t count)
         });
         place.index = target - std::max<std::int64_t>(left, 0);
         SetTop(place);
-    } else if (count < 0 && count >= -kLineByLineLimit) {
+    } else if (count < 0) {
         PaneLayout::LinePlace place = top_;
         for (std::int64_t left = -count; left > 0 && place.start > 0; --left)
             place = layout_.LineAt(place.start - 1);
         SetTop(place);
-    } else if (count < 0) {
-        ScrollToIndex(top_.index + count);
     }
 }
 

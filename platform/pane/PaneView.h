@@ -79,6 +79,11 @@ private:
     LineSpan SpanAt(Position lineStart);
     const Line *LineHolding(Position at);
     Position EndOfSpan(const LineSpan &span) const;
+    // Whether the caret at `at` shows on this line: a place where one line ends and the next
+    // begins belongs to the next, the document's end to the last line.
+    bool Holds(const LineSpan &span, Position at) const;
+    // The last place on a line where the caret still shows on it.
+    Position LastCaretPlace(const LineSpan &span) const;
 
     Document &document_;
     PaneFonts &fonts_;

@@ -68,6 +68,13 @@ std::pair<Position, Position> WordAround(const Document &document, Position at)
 {
     Window window(document, at, kWordWindow, QTextBoundaryFinder::Word);
     const bool atBoundary = window.finder.isAtBoundary();
+    // Right after a word (a click on the right half of its last character, or past the end
+    // of its row) is that word, not the space after it.
+    const QTextBoundaryFinder::BoundaryReasons reasons = window.finder.boundaryReasons();
+    if (atBoundary && (reasons & QTextBoundaryFinder::EndOfItem) && !(reasons & QTextBoundaryFinder::StartOfItem)) {
+        const qsizetype start = window.finder.toPreviousBoundary();
+        return {window.from + std::max<qsizetype>(start, 0), at};
+    }
     const qsizetype end = window.finder.toNextBoundary();
     window.finder.setPosition(int(at - window.from));
     const qsizetype start = atBoundary ? at - window.from : window.finder.toPreviousBoundary();

@@ -123,6 +123,26 @@ TEST_F(PaneLines, EditsAnywhereAreRecountedToTheSameLinesAsAWholeLayout)
     }
 }
 
+TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
+{
+    std::mt19937 random(13);
+    std::string list;
+    for (int n = 3; list.size() < 538000; n += 2)
+        list += std::to_string(n) + ' ';
+    pane::DocumentBuilder builder;
+    builder.AppendWindows1252(list, pane::FormatTable::kPaneFormat);
+    document_.ReplaceWith(builder.Finish());
+    fonts_.SetFormats(&document_.Formats());
+    Settle();
+    // Typing in the middle of the list, then at the end of the document, with no count between.
+    const std::u16string typed = u"1234567890 2 3 5 7 ";
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        document_.Insert(269000 + Position(i), typed.substr(i, 1), pane::FormatTable::kPaneFormat);
+    for (const char16_t c : std::u16string(u"999983 "))
+        document_.Insert(document_.Length(), std::u16string(1, c), pane::FormatTable::kPaneFormat);
+    ExpectCountsMatchAWholeLayout(random);
+}
+
 TEST_F(PaneLines, BeforeTheyAreCountedFarLinesAreEstimatedCloselyAndStartAtAWord)
 {
     std::string list;
