@@ -164,14 +164,18 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
         line.Finish(document_.Length());
         return -1;
     }
-    if (next == document_.Length()) {
-        // A final paragraph break is followed by one empty line.
-        LineSpan empty;
-        empty.start = empty.next = next;
-        visit(empty);
-        return -1;
-    }
-    return next;
+    return NextParagraph(next, visit);
+}
+
+Position LineBreaker::NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit)
+{
+    if (start < document_.Length())
+        return start;
+    // A final paragraph break is followed by one empty line.
+    LineSpan empty;
+    empty.start = empty.next = start;
+    visit(empty);
+    return -1;
 }
 
 std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphStart)
@@ -255,16 +259,7 @@ Position LineBreaker::BreakShaped(const std::shared_ptr<const ShapedParagraph> &
         if (!visit(line))
             return -1;
     }
-    if (!hasBreak)
-        return -1;
-    const Position next = paragraph->end + 1;
-    if (next == document_.Length()) {
-        LineSpan empty;
-        empty.start = empty.next = next;
-        visit(empty);
-        return -1;
-    }
-    return next;
+    return hasBreak ? NextParagraph(paragraph->end + 1, visit) : -1;
 }
 
 Position LineBreaker::ResyncPoint(Position at) const

@@ -33,7 +33,10 @@ struct LineSpan {
 // Where the pane's lines break, for any stretch of the document, without laying out what
 // comes before it: word wrap at the pane's width, each line filled greedily word by word
 // from its start. A line starting at a paragraph's start, or at any line start found so, gives
-// the same lines that follow it as a layout of the whole paragraph would.
+// the same lines that follow it as a layout of the whole paragraph would. Written by hand
+// because Qt's text layout lays a paragraph out whole, and a list is one paragraph of up to
+// two billion characters; Qt still shapes the short paragraphs whose script needs it, and
+// draws every line.
 class LineBreaker {
 public:
     // Paragraphs up to this long are shaped whole when their script asks for it.
@@ -72,6 +75,9 @@ private:
     Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
     Position BreakShaped(const std::shared_ptr<const ShapedParagraph> &paragraph, Position lineStart,
                          const std::function<bool(const LineSpan &)> &visit);
+    // The paragraph after a break, or -1 after the empty line that ends a document ending
+    // with a break.
+    Position NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit);
     std::shared_ptr<const ShapedParagraph> ShapedAt(Position paragraphStart);
 
     const Document &document_;

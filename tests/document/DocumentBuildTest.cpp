@@ -1,18 +1,11 @@
 // Documents built as readers build them: one byte a character where it can, formats kept once.
 #include "DocumentBuilder.h"
+#include "DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-pane::CharFormat Bold(std::u16string family, int halfPoints)
-{
-    pane::CharFormat format;
-    format.family = std::move(family);
-    format.halfPoints = halfPoints;
-    format.bold = true;
-    return format;
-}
 
 using pane::Document;
 using pane::DocumentBuilder;

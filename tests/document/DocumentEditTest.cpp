@@ -2,6 +2,7 @@
 // boundaries, in both widths, and with what views keep per chunk.
 #include "Document.h"
 #include "DocumentBuilder.h"
+#include "DocumentTestSupport.h"
 #include "SameContent.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 
 namespace {
 
-pane::CharFormat Bold(std::u16string family, int halfPoints)
-{
-    pane::CharFormat format;
-    format.family = std::move(family);
-    format.halfPoints = halfPoints;
-    format.bold = true;
-    return format;
-}
 
 using pane::Document;
 using pane::FormatId;

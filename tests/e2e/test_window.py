@@ -64,6 +64,11 @@ def long_list(session):
     harness.wait_for(lambda: session.list_pane.character_count == 5227116,
                      "the 5,227,116 characters of the list in the pane", timeout=3 * harness.TIMEOUT)
     session.wait_focused(session.limit_field)
+    tab_to_the_verdict_of_97(session)
+
+
+def tab_to_the_verdict_of_97(session):
+    """From the limit field, Tab through the pane to the number field, and the verdict on 97."""
     session.key("Tab")
     session.wait_focused(session.list_pane)
     session.key("Tab")
@@ -75,13 +80,7 @@ def long_list(session):
 
 def tab_and_verdict(session):
     """Tab walks the tab order; Enter in the number field writes the verdict, keeping the focus."""
-    session.key("Tab")
-    session.wait_focused(session.list_pane)
-    session.key("Tab")
-    session.wait_focused(session.number_field)
-    session.type("97")
-    session.key("Return")
-    session.wait_label("97 est un nombre premier.")
+    tab_to_the_verdict_of_97(session)
     session.type("9")
     session.key("Return")
     session.wait_label("979 n'est pas un nombre premier.")

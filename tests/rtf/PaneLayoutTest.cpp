@@ -64,15 +64,28 @@ protected:
     pane::PaneLayout layout_{document_, breaker_};
 };
 
+// A list as the search writes it: numbers from `first` up, each with its space.
+std::string OddNumbers(int first, std::size_t length)
+{
+    std::string list;
+    for (int n = first; list.size() < length; n += 2)
+        list += std::to_string(n) + ' ';
+    return list;
+}
+
+pane::Document ListDocument(int first, std::size_t length)
+{
+    pane::DocumentBuilder builder;
+    builder.AppendWindows1252(OddNumbers(first, length), pane::FormatTable::kPaneFormat);
+    return builder.Finish();
+}
+
 // A list, short paragraphs, tabs, a line separator, a word longer than a line, and a
 // paragraph in a script that Qt shapes whole.
 pane::Document MixedDocument()
 {
     pane::DocumentBuilder builder;
-    std::string list;
-    for (int n = 3; list.size() < 300000; n += 2)
-        list += std::to_string(n) + ' ';
-    builder.AppendWindows1252(list, pane::FormatTable::kPaneFormat);
+    builder.AppendWindows1252(OddNumbers(3, 300000), pane::FormatTable::kPaneFormat);
     builder.AppendParagraphBreak(pane::FormatTable::kPaneFormat);
     pane::CharFormat big;
     big.halfPoints = 40;
@@ -126,12 +139,7 @@ TEST_F(PaneLines, EditsAnywhereAreRecountedToTheSameLinesAsAWholeLayout)
 TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
 {
     std::mt19937 random(13);
-    std::string list;
-    for (int n = 3; list.size() < 538000; n += 2)
-        list += std::to_string(n) + ' ';
-    pane::DocumentBuilder builder;
-    builder.AppendWindows1252(list, pane::FormatTable::kPaneFormat);
-    document_.ReplaceWith(builder.Finish());
+    document_.ReplaceWith(ListDocument(3, 538000));
     fonts_.SetFormats(&document_.Formats());
     Settle();
     // Typing in the middle of the list, then at the end of the document, with no count between.
@@ -145,12 +153,7 @@ TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
 
 TEST_F(PaneLines, BeforeTheyAreCountedFarLinesAreEstimatedCloselyAndStartAtAWord)
 {
-    std::string list;
-    for (int n = 1000001; list.size() < 5000000; n += 2)
-        list += std::to_string(n) + ' ';
-    pane::DocumentBuilder builder;
-    builder.AppendWindows1252(list, pane::FormatTable::kPaneFormat);
-    document_.ReplaceWith(builder.Finish());
+    document_.ReplaceWith(ListDocument(1000001, 5000000));
     fonts_.SetFormats(&document_.Formats());
 
     // As the pane does after a new text: the first lines at once, the rest later.
