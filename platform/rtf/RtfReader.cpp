@@ -6,6 +6,7 @@
 #include "RtfControlWords.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -116,9 +117,16 @@ private:
 
     void ReadTextBytes()
     {
+        // A table rather than five comparisons: a saved list is one run of text bytes as long
+        // as the list.
+        static constexpr std::array<bool, 256> kEndsText = [] {
+            std::array<bool, 256> ends{};
+            for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
+                ends[c] = true;
+            return ends;
+        }();
         const std::size_t start = pos_;
-        while (pos_ < in_.size() && in_[pos_] != '{' && in_[pos_] != '}' && in_[pos_] != '\\' && in_[pos_] != '\r'
-               && in_[pos_] != '\n')
+        while (pos_ < in_.size() && !kEndsText[static_cast<unsigned char>(in_[pos_])])
             ++pos_;
         TakeBytes(in_.substr(start, pos_ - start), false);
     }
@@ -131,8 +139,16 @@ private:
         bytes.remove_prefix(skipped);
         switch (State().destination) {
         case Destination::Text:
-            if (!State().hidden)
+            if (State().hidden || bytes.empty())
+                break;
+            // Windows-1252 bytes are whole characters: they go straight into the document.
+            // Other code pages wait until the run ends, so that a double-byte character stays whole.
+            if (pending_.empty() && CurrentCodePage() == kWindows1252) {
+                EmitBreaks(pendingBreaks_);
+                builder_.AppendWindows1252(bytes, CurrentFormat());
+            } else {
                 pending_.append(bytes);
+            }
             break;
         case Destination::FontTable:
             for (const char c : bytes) {
