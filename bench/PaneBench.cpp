@@ -1,81 +1,165 @@
-// The list pane against a bare Qt text editor given the same list, in the same run: putting
-// the list for 1,000,000 into the pane, saving it, and loading the saved file back.
-#include "PrimeState.h"
-#include "RichEdit.h"
+// The list pane with the lists of real searches, as the user feels them: a list put in and
+// painted, a key typed at its end, a page down from its middle, Ctrl+End from its start, the
+// results file saved and loaded back; and a bare Qt text editor given the list to 10^6, the
+// reference, in the same run.
+#include "PaneBenchSupport.h"
 
-#include <QTemporaryDir>
+#include "RtfReader.h"
+#include "SameContent.h"
+
+#include <QTest>
 #include <QTextEdit>
 
 #include <benchmark/benchmark.h>
 
 namespace {
 
-const AnsiString &List()
+std::uint32_t LimitOf(const benchmark::State &state)
 {
-    static const AnsiString list = [] {
-        TPrimeState primes;
-        primes.Limit = 1000000;
-        primes.SearchPrimes();
-        return primes.Results;
-    }();
-    return list;
+    return static_cast<std::uint32_t>(state.range(0));
 }
 
-template <class Editor> void ShowLikeThePane(Editor &editor)
+void Characters(benchmark::State &state, std::size_t characters)
 {
+    state.counters["chars"] = double(characters);
+}
+
+void BM_PaneBareSetText(benchmark::State &state)
+{
+    const QString list = QString::fromLatin1(ListTo(LimitOf(state)));
+    QTextEdit editor;
+    editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor.resize(482, 192);
     editor.show();
-}
-
-template <bool kScrollBarOn> void BM_PaneBare(benchmark::State &state)
-{
-    const QString list = QString::fromLatin1(List());
-    QTextEdit editor;
-    // The second reference keeps the scroll bar on screen as the pane does, so that no
-    // relayout for the bar's appearing is counted.
-    if (kScrollBarOn)
-        editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    ShowLikeThePane(editor);
-    for (auto _ : state)
+    for (auto _ : state) {
         editor.setPlainText(list);
-    state.counters["chars"] = double(list.size());
+        editor.viewport()->repaint();
+    }
+    Characters(state, std::size_t(list.size()));
 }
 
 void BM_PaneSetText(benchmark::State &state)
 {
-    TRichEdit pane;
-    ShowLikeThePane(pane);
-    for (auto _ : state)
-        pane.SetText(List());
+    const std::string &list = ListTo(LimitOf(state));
+    ShownPane shown;
+    for (auto _ : state) {
+        shown.pane.SetText(list);
+        shown.pane.viewport()->repaint();
+    }
+    Characters(state, list.size());
+}
+
+// The pane's own memory for a list, per character: what it holds from the allocator.
+void BM_PaneMemory(benchmark::State &state)
+{
+    const std::string &list = ListTo(LimitOf(state));
+    double perCharacter = 0;
+    for (auto _ : state) {
+        auto shown = std::make_unique<ShownPane>();
+        const std::int64_t before = AllocatedBytes();
+        shown->pane.SetText(list);
+        shown->Settle();
+        shown->pane.viewport()->repaint();
+        perCharacter = double(AllocatedBytes() - before) / double(list.size());
+    }
+    state.counters["bytes_per_char"] = perCharacter;
+    Characters(state, list.size());
+}
+
+void BM_PaneKeystroke(benchmark::State &state)
+{
+    const std::string &list = ListTo(LimitOf(state));
+    ShownPane shown;
+    shown.pane.SetText(list);
+    shown.Settle();
+    shown.pane.setFocus();
+    shown.pane.SetSelection({pane::Position(list.size()), pane::Position(list.size())});
+    for (auto _ : state) {
+        QTest::keyClick(&shown.pane, Qt::Key_X);
+        shown.pane.viewport()->repaint();
+    }
+    Characters(state, list.size());
+}
+
+void BM_PanePageDown(benchmark::State &state)
+{
+    const std::string &list = ListTo(LimitOf(state));
+    const pane::Position middle = pane::Position(list.size() / 2);
+    ShownPane shown;
+    shown.pane.SetText(list);
+    shown.Settle();
+    int pages = 0;
+    for (auto _ : state) {
+        if (pages++ % 64 == 0) {
+            state.PauseTiming();
+            shown.pane.SetSelection({middle, middle});
+            state.ResumeTiming();
+        }
+        QTest::keyClick(&shown.pane, Qt::Key_PageDown);
+        shown.pane.viewport()->repaint();
+    }
+    Characters(state, list.size());
+}
+
+void BM_PaneCtrlEnd(benchmark::State &state)
+{
+    const std::string &list = ListTo(LimitOf(state));
+    ShownPane shown;
+    shown.pane.SetText(list);
+    shown.Settle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        shown.pane.SetSelection({});
+        shown.pane.viewport()->repaint();
+        state.ResumeTiming();
+        QTest::keyClick(&shown.pane, Qt::Key_End, Qt::ControlModifier);
+        shown.pane.viewport()->repaint();
+    }
+    Characters(state, list.size());
 }
 
 void BM_PaneSave(benchmark::State &state)
 {
+    const std::string &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
-    TRichEdit pane;
-    ShowLikeThePane(pane);
-    pane.SetText(List());
+    ShownPane shown;
+    shown.pane.SetText(list);
     for (auto _ : state)
-        pane.Lines->SaveToFile(file);
+        shown.pane.Lines->SaveToFile(file);
+    Characters(state, list.size());
 }
 
 void BM_PaneLoad(benchmark::State &state)
 {
+    const std::string &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
-    TRichEdit pane;
-    ShowLikeThePane(pane);
-    pane.SetText(List());
-    pane.Lines->SaveToFile(file);
-    for (auto _ : state)
-        pane.Lines->LoadFromFile(file);
+    ShownPane shown;
+    shown.pane.SetText(list);
+    const pane::Document saved(shown.pane.Document().Copy(0, shown.pane.Document().Length()));
+    shown.pane.Lines->SaveToFile(file);
+    for (auto _ : state) {
+        shown.pane.Lines->LoadFromFile(file);
+        shown.pane.viewport()->repaint();
+    }
+    if (!pane::SameContent(shown.pane.Document(), saved))
+        state.SkipWithError("the file did not load back to the same text");
+    Characters(state, list.size());
+}
+
+void Limits(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_PaneBare, false)->Name("BM_Pane/BareSetPlainText")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PaneBare, true)->Name("BM_Pane/BareSetPlainTextScrollBarOn")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaneSetText)->Name("BM_Pane/SetText")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaneSave)->Name("BM_Pane/SaveToFile")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PaneLoad)->Name("BM_Pane/LoadFromFile")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaneBareSetText)->Name("BM_Pane/BareSetText")->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaneSetText)->Name("BM_Pane/SetText")->Apply(Limits);
+BENCHMARK(BM_PaneKeystroke)->Name("BM_Pane/Keystroke")->Apply(Limits);
+BENCHMARK(BM_PanePageDown)->Name("BM_Pane/PageDown")->Apply(Limits);
+BENCHMARK(BM_PaneCtrlEnd)->Name("BM_Pane/CtrlEnd")->Apply(Limits);
+BENCHMARK(BM_PaneSave)->Name("BM_Pane/Save")->Apply(Limits);
+BENCHMARK(BM_PaneLoad)->Name("BM_Pane/Load")->Apply(Limits);
+BENCHMARK(BM_PaneMemory)->Name("BM_Pane/Memory")->Apply(Limits)->Iterations(1);

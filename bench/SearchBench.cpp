@@ -1,31 +1,97 @@
+#include "ListLength.h"
 #include "PrimeState.h"
+
+#include <primesieve.hpp>
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
+#include <memory>
+
 namespace {
 
-// The whole search as the window runs it, with the table of inverses on the fastest kernels
-// ("fast") or with the plain hardware-division loop ("reference").
-void BM_Search(benchmark::State &state, TDivisorTable (*makeDivisors)())
+std::uint32_t LimitOf(const benchmark::State &state)
 {
-    TPrimeState primes;
-    primes.Limit = static_cast<std::uint32_t>(state.range(0));
-    for (auto _ : state) {
-        // Each search starts from an empty table, as the window's first search does.
-        primes.Divisors = makeDivisors();
-        primes.SearchPrimes();
-        benchmark::DoNotOptimize(primes.Results.data());
+    return static_cast<std::uint32_t>(state.range(0));
+}
+
+// The same list by the plain use of the library, to measure our part against: its iterator,
+// and std::to_chars into a string reserved once.
+void SearchWithTheLibrary(AnsiString &list, std::uint32_t limit)
+{
+    const std::uint32_t last = LastCandidate(limit);
+    list.reserve(ListLengthBound(last));
+    list = "2 3 5 7 11 13 ";
+    primesieve::iterator primes(kFirstCandidate, last);
+    for (std::uint64_t prime = primes.next_prime(); prime <= last; prime = primes.next_prime()) {
+        char digits[24];
+        char *end = std::to_chars(digits, digits + sizeof digits, prime).ptr;
+        *end++ = ' ';
+        list.append(digits, end);
     }
 }
 
-TDivisorTable FastDivisors()
+// The whole search as the window runs it ("fast"), or by the walk and the divisor test as
+// first written ("reference"). The window keeps its state: the search measured comes after
+// a first one to the same limit, which has put the list's room in place.
+void BM_Search(benchmark::State &state, void (TPrimeState::*search)())
 {
-    return TDivisorTable();
+    TPrimeState primes;
+    primes.Limit = LimitOf(state);
+    (primes.*search)();
+    for (auto _ : state) {
+        (primes.*search)();
+        benchmark::DoNotOptimize(primes.Results.data());
+    }
+    state.counters["chars"] = static_cast<double>(primes.Results.size());
+}
+
+void BM_SearchLibrary(benchmark::State &state)
+{
+    AnsiString list;
+    SearchWithTheLibrary(list, LimitOf(state));
+    for (auto _ : state) {
+        SearchWithTheLibrary(list, LimitOf(state));
+        benchmark::DoNotOptimize(list.data());
+    }
+    state.counters["chars"] = static_cast<double>(list.size());
+}
+
+// The first search of a window: the list's memory is new to the process, and the system
+// maps it page by page as it is written. Putting it back is not measured.
+void BM_SearchFirst(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto primes = std::make_unique<TPrimeState>();
+        primes->Limit = LimitOf(state);
+        primes->SearchPrimes();
+        benchmark::DoNotOptimize(primes->Results.data());
+        state.PauseTiming();
+        primes.reset();
+        state.ResumeTiming();
+    }
+}
+
+void BM_SearchLibraryFirst(benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto list = std::make_unique<AnsiString>();
+        SearchWithTheLibrary(*list, LimitOf(state));
+        benchmark::DoNotOptimize(list->data());
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Search, reference, TDivisorTable::PlainReference)
-    ->Arg(100000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Search, fast, FastDivisors)
-    ->Arg(100000)->Arg(1000000)->Arg(3000000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Search, reference, &TPrimeState::SearchPrimesReference)
+    ->Arg(1000000)->Unit(benchmark::kMillisecond);
+// 10^7 as well: the search part of the end-to-end test of a long list.
+BENCHMARK_CAPTURE(BM_Search, fast, &TPrimeState::SearchPrimes)
+    ->Arg(1000000)->Arg(10000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLibrary)->Name("BM_Search/library")
+    ->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchFirst)->Name("BM_Search/fast_first")->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchLibraryFirst)->Name("BM_Search/library_first")->Arg(kTopLimit)->Unit(benchmark::kMillisecond);

@@ -5,8 +5,8 @@
 
 namespace {
 
-// The verdict on one number, by exact quotients on the fastest kernel ("fast") or by the
-// plain hardware-division loop ("reference").
+// The verdict on one number, by the primes up to its square root ("fast") or by the
+// divisor loop as first written ("reference").
 void BM_Verdict(benchmark::State &state, bool (*hasTrialDivisor)(std::uint32_t))
 {
     const auto n = static_cast<std::int32_t>(state.range(0));
@@ -16,6 +16,6 @@ void BM_Verdict(benchmark::State &state, bool (*hasTrialDivisor)(std::uint32_t))
 
 } // namespace
 
-// The largest prime that the verdict accepts: about 67 million divisor tests.
+// The largest prime that the verdict accepts: about 67 million divisions for the reference.
 BENCHMARK_CAPTURE(BM_Verdict, reference, HasTrialDivisorReference)->Arg(2147483629)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Verdict, fast, HasTrialDivisor)->Arg(2147483629)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Verdict, fast, HasTrialDivisor)->Arg(2147483629)->Unit(benchmark::kMicrosecond);

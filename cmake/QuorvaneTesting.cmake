@@ -1,8 +1,9 @@
-# quorvane_gtest(NAME SOURCES ... LIBRARIES ... [QT])
+# quorvane_gtest(NAME SOURCES ... LIBRARIES ... [QT [X11]])
 # One GoogleTest program registered with ctest. With QT, the program runs with a
-# QApplication on the offscreen platform, in a fixed locale that each test may change.
+# QApplication on the offscreen platform, in a fixed locale that each test may change; with
+# X11 as well, on a private Xvfb server instead, for what only a real X server has.
 function(quorvane_gtest name)
-  cmake_parse_arguments(ARG "QT" "" "SOURCES;LIBRARIES" ${ARGN})
+  cmake_parse_arguments(ARG "QT;X11" "" "SOURCES;LIBRARIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   quorvane_warnings(${name})
   if(ARG_QT)
@@ -11,9 +12,22 @@ function(quorvane_gtest name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main ${ARG_LIBRARIES})
   endif()
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock)
+  if(ARG_X11)
+    quorvane_x11_test(${name} ${name})
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   if(ARG_QT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT
       "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
   endif()
+endfunction()
+
+# quorvane_x11_test(NAME TARGET)
+# Registers a Qt test program to run on a private Xvfb server, with the key bindings and the
+# clipboards that an X11 desktop has.
+function(quorvane_x11_test name target)
+  add_test(NAME ${name} COMMAND xvfb-run --auto-servernum --server-args=-nolisten\ tcp $<TARGET_FILE:${target}>)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
 endfunction()

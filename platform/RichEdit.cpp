@@ -1,52 +1,38 @@
 #include "RichEdit.h"
 
-#include "Windows1252.h"
+#include "DocumentBuilder.h"
+#include "HandlerCall.h"
 
-#include <QPalette>
+#include <QApplication>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 
+#include <chrono>
+#include <climits>
+
 namespace {
+using namespace std::chrono_literals;
 
-// The pane's text from Windows-1252 bytes, with CR LF and a lone CR ending a paragraph as LF does.
-QString TextFromWindows1252(const AnsiString &text)
-{
-    std::u16string decoded;
-    decoded.reserve(text.size());
-    rtf::AppendWindows1252(text, decoded);
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < decoded.size(); ++i) {
-        if (decoded[i] == u'\r') {
-            decoded[kept++] = u'\n';
-            if (i + 1 < decoded.size() && decoded[i + 1] == u'\n')
-                ++i;
-        } else {
-            decoded[kept++] = decoded[i];
-        }
-    }
-    return QString(reinterpret_cast<const QChar *>(decoded.data()), qsizetype(kept));
-}
-
+// Lines are counted in slices this long while the window is idle, so that a key pressed
+// meanwhile waits no longer than one slice.
+constexpr auto kIdleSlice = 2ms;
 } // namespace
 
-TRichEdit::TRichEdit(QWidget *parent) : QTextEdit(parent), Lines(new TRichEditStrings(*this))
+TRichEdit::TRichEdit(QWidget *parent)
+    : QAbstractScrollArea(parent), Lines(new TRichEditStrings(*this)), breaker_(document_, fonts_),
+      layout_(document_, breaker_), view_(document_, fonts_, breaker_, layout_), history_(document_)
 {
-    setAcceptRichText(true);
-    setLineWrapMode(QTextEdit::WidgetWidth);
-    setTabChangesFocus(true);
+    setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-
-    // The bar stays on screen, greyed while the whole text fits.
-    QScrollBar *bar = verticalScrollBar();
-    bar->setEnabled(false);
-    connect(bar, &QScrollBar::rangeChanged, bar, [bar](int minimum, int maximum) { bar->setEnabled(maximum > minimum); });
-
-    // The selection stays visible when the focus is elsewhere.
-    QPalette colors = palette();
-    colors.setColor(QPalette::Inactive, QPalette::Highlight, colors.color(QPalette::Active, QPalette::Highlight));
-    colors.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                    colors.color(QPalette::Active, QPalette::HighlightedText));
-    setPalette(colors);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    viewport()->setCursor(Qt::IBeamCursor);
+    fonts_.SetBase(font());
+    fonts_.SetFormats(&document_.Formats());
+    verticalScrollBar()->setEnabled(false);
 }
 
 TRichEdit::~TRichEdit()
@@ -54,9 +40,199 @@ TRichEdit::~TRichEdit()
     delete Lines;
 }
 
+QSize TRichEdit::sizeHint() const
+{
+    return QSize(256, 192);
+}
+
 void TRichEdit::SetText(const AnsiString &text)
 {
-    // The new text takes the pane's own format, not the one a loaded file left at the cursor.
-    setCurrentCharFormat(QTextCharFormat());
-    setPlainText(TextFromWindows1252(text));
+    pane::DocumentBuilder builder;
+    builder.AppendWindows1252Lines(text, pane::FormatTable::kPaneFormat);
+    SetDocument(builder.Finish());
+}
+
+void TRichEdit::SetDocument(pane::Document &&document)
+{
+    document_.ReplaceWith(std::move(document));
+    fonts_.SetFormats(&document_.Formats());
+    view_.ForgetLayouts();
+    history_.Clear();
+    selection_ = {};
+    stickyX_ = -1;
+    view_.SetTop({});
+    ContentChanged();
+}
+
+QString TRichEdit::Text() const
+{
+    return QString::fromStdU16String(document_.Text());
+}
+
+QString TRichEdit::SelText() const
+{
+    return QString::fromStdU16String(document_.Text(selection_.Start(), selection_.End()));
+}
+
+void TRichEdit::SetSelection(pane::Selection selection)
+{
+    const pane::Position length = document_.Length();
+    selection_ = {std::clamp<pane::Position>(selection.anchor, 0, length),
+                  std::clamp<pane::Position>(selection.caret, 0, length)};
+    stickyX_ = -1;
+    history_.EndTyping();
+    SelectionMoved();
+}
+
+QRect TRichEdit::CaretRectangle()
+{
+    const std::optional<QRectF> caret = view_.CaretRect(selection_.caret);
+    return caret ? caret->toAlignedRect() : QRect();
+}
+
+pane::Position TRichEdit::PositionAt(QPoint viewportPoint)
+{
+    return view_.PositionAt(viewportPoint);
+}
+
+void TRichEdit::ContentChanged()
+{
+    view_.Invalidate();
+    view_.Refresh();
+    view_.EnsureVisible(selection_.caret);
+    UpdateScrollBar();
+    StartCounting();
+    RestartCaretBlink();
+    viewport()->update();
+    accessibility_.ContentChanged(selection_);
+    if (OnChange)
+        CallHandler([this] { OnChange(this); });
+}
+
+void TRichEdit::SelectionMoved(bool scrollToCaret)
+{
+    if (scrollToCaret)
+        view_.EnsureVisible(selection_.caret);
+    UpdateScrollBar();
+    RestartCaretBlink();
+    viewport()->update();
+    accessibility_.SelectionMoved(selection_);
+}
+
+int TRichEdit::ScrollShift()
+{
+    // A scroll bar counts in ints: beyond that, each of its steps is several lines.
+    int shift = 0;
+    while ((layout_.LineCount() >> shift) > INT_MAX / 2)
+        ++shift;
+    return shift;
+}
+
+void TRichEdit::UpdateScrollBar()
+{
+    QScrollBar *bar = verticalScrollBar();
+    const int shift = ScrollShift();
+    const std::int64_t top = view_.Top().index;
+    settingScrollBar_ = true;
+    bar->setRange(0, int(std::max(view_.LastTopIndex(), top) >> shift));
+    bar->setPageStep(std::max(1, view_.WholeLineCount() >> shift));
+    bar->setSingleStep(1);
+    bar->setValue(int(top >> shift));
+    settingScrollBar_ = false;
+    // Shown always, greyed while the whole text fits.
+    bar->setEnabled(bar->maximum() > 0);
+}
+
+void TRichEdit::scrollContentsBy(int, int)
+{
+    if (settingScrollBar_)
+        return;
+    const std::int64_t wanted = std::int64_t(verticalScrollBar()->value()) << ScrollShift();
+    view_.ScrollLines(wanted - view_.Top().index);
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void TRichEdit::StartCounting()
+{
+    if (!layout_.Settled() && !counting_.isActive())
+        counting_.start(0, this);
+}
+
+void TRichEdit::RestartCaretBlink()
+{
+    caretShown_ = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        caretBlink_.start(flash / 2, this);
+    else
+        caretBlink_.stop();
+}
+
+void TRichEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == counting_.timerId()) {
+        const pane::Position top = view_.Top().start;
+        layout_.CountSome(kIdleSlice);
+        view_.Refresh();
+        if (view_.Top().start != top)
+            viewport()->update();
+        UpdateScrollBar();
+        if (layout_.Settled())
+            counting_.stop();
+    } else if (event->timerId() == caretBlink_.timerId()) {
+        caretShown_ = !caretShown_;
+        if (const std::optional<QRectF> caret = view_.CaretRect(selection_.caret))
+            viewport()->update(caret->toAlignedRect().adjusted(-1, 0, 1, 0));
+    } else if (event->timerId() == autoScroll_.timerId()) {
+        AutoScroll();
+    } else {
+        QAbstractScrollArea::timerEvent(event);
+    }
+}
+
+void TRichEdit::Relayout()
+{
+    view_.SetSize(viewport()->size());
+    UpdateScrollBar();
+    StartCounting();
+    viewport()->update();
+}
+
+void TRichEdit::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    Relayout();
+}
+
+void TRichEdit::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fonts_.SetBase(font());
+        layout_.Restart();
+        view_.ForgetLayouts();
+        view_.Refresh();
+        Relayout();
+    }
+}
+
+void TRichEdit::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    view_.Paint(painter, event->rect(), selection_, hasFocus() && caretShown_, palette());
+}
+
+void TRichEdit::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    RestartCaretBlink();
+    viewport()->update();
+}
+
+void TRichEdit::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    caretBlink_.stop();
+    viewport()->update();
 }

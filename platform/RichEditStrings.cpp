@@ -1,6 +1,5 @@
 #include "RichEdit.h"
 
-#include "PaneDocument.h"
 #include "ResultsFile.h"
 #include "RtfReader.h"
 #include "RtfWriter.h"
@@ -12,8 +11,9 @@
 
 namespace {
 
-// A file that reads but whose content cannot be held is a load that failed.
-rtf::RichDocument ReadContent(const QString &fileName)
+// A file that reads but whose content cannot be held is a load that failed. The file's bytes
+// are let go as soon as the document is built from them.
+pane::Document ReadContent(const QString &fileName)
 {
     try {
         return rtf::ReadRichText(ReadResultsFile(fileName));
@@ -29,15 +29,15 @@ rtf::RichDocument ReadContent(const QString &fileName)
 void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
-    const rtf::RichDocument content = ReadContent(fileName);
-    SetRichDocument(*owner_.document(), content);
-    owner_.moveCursor(QTextCursor::Start);
+    owner_.SetDocument(ReadContent(fileName));
 }
 
 void TRichEditStrings::SaveToFile(const QString &fileName)
 {
-    const std::string content = rtf::WriteRtf(ToRichDocument(*owner_.document()));
+    // The RTF goes to the file a piece at a time: a long list is never held twice.
     WriteResultsFile(fileName, [&](QIODevice &file) {
-        return file.write(content.data(), qint64(content.size())) == qint64(content.size());
+        return rtf::WriteRtf(owner_.Document(), [&file](std::string_view piece) {
+            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+        });
     });
 }

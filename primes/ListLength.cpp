@@ -1,30 +1,40 @@
 #include "ListLength.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr std::size_t kMaxReserved = std::size_t{32} << 20;
+// How many primes lie below 10, 100, ..., 10^9.
+constexpr std::uint64_t kPrimesBelowPowerOfTen[] = {4, 25, 168, 1229, 9592, 78498, 664579, 5761455, 50847534};
 
-std::size_t DecimalDigits(std::uint64_t number)
+int DecimalDigits(std::uint32_t number)
 {
-    std::size_t digits = 1;
-    while (number >= 10) {
-        number /= 10;
+    int digits = 1;
+    for (; number >= 10; number /= 10)
         ++digits;
-    }
     return digits;
+}
+
+// At least the number of primes up to x, for x >= 2.
+std::uint64_t PrimeCountBound(std::uint32_t x)
+{
+    const double n = x;
+    const double ln = std::log(n);
+    // Dusart (2010), from 355991 on; below it Rosser and Schoenfeld's looser bound.
+    const double bound = x >= 355991 ? n / ln * (1 + 1 / ln + 2.51 / (ln * ln)) : 1.25506 * n / ln;
+    // One more for the rounding of the logarithm.
+    return static_cast<std::uint64_t>(std::ceil(bound)) + 1;
 }
 
 } // namespace
 
-std::size_t EstimatedListLength(std::uint32_t limit)
+std::size_t ListLengthBound(std::uint32_t last)
 {
-    // The last pass may examine up to 6 past the limit; the seed "2 3 5 7 11 13 " is 14 characters.
-    const double largest = static_cast<double>(limit) + 6;
-    // Rosser and Schoenfeld: fewer than 1.25506 x / ln x primes up to x, for every x > 1.
-    const double primes = std::ceil(1.25506 * largest / std::log(largest));
-    const double length = 14 + primes * static_cast<double>(DecimalDigits(limit + std::uint64_t{6}) + 1);
-    return static_cast<std::size_t>(std::min(length, static_cast<double>(kMaxReserved)));
+    // If every prime up to `last` had as many digits as `last`, the list would be (digits + 1)
+    // characters a prime; each prime below a power of ten under `last` has one digit less.
+    const int digits = DecimalDigits(last);
+    std::uint64_t length = static_cast<std::uint64_t>(digits + 1) * PrimeCountBound(last);
+    for (int power = 1; power < digits; ++power)
+        length -= kPrimesBelowPowerOfTen[power - 1];
+    return static_cast<std::size_t>(length);
 }

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-// Room for the text of the search's list up to `limit` (the seed, then every prime up to the
-// last pass with its space), estimated from above so that the text is not copied as it grows;
-// lists past tens of megabytes reserve no more and grow as they go.
-std::size_t EstimatedListLength(std::uint32_t limit);
+// At least the length of the list of every prime up to `last` (from 17 on), each followed
+// by its space, and close to it: from a million on, by less than 0.2 %. The
+// list's text gets this room once and never grows.
+std::size_t ListLengthBound(std::uint32_t last);

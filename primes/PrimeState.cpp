@@ -3,11 +3,42 @@
 #include "DecimalText.h"
 #include "FieldNumber.h"
 #include "ListLength.h"
+#include "ListRoom.h"
+#include "TrialDivision.h"
 
 #include <algorithm>
 
 namespace {
+// The primes below the first candidate.
 constexpr const char kSeedText[] = "2 3 5 7 11 13 ";
+} // namespace
+
+void TPrimeState::SearchPrimes()
+{
+    Candidate = LastCandidate(Limit);
+    PrepareListRoom(Results, ListLengthBound(Candidate));
+    Results = kSeedText;
+    ListWriter.Append(Results, kFirstCandidate, Candidate);
+}
+
+void TPrimeState::SearchPrimesReference()
+{
+    Candidate = kFirstCandidate;
+    Results = kSeedText;
+    AppendUnsigned(Results, Candidate);
+    Results.push_back(' ');
+    WalkCandidates();
+}
+
+void TPrimeState::WalkCandidates()
+{
+    const std::uint32_t limit = std::min(Limit, kTopLimit);
+    while (Candidate <= limit) {
+        Candidate += 2;
+        CheckCandidate();
+        Candidate += 4;
+        CheckCandidate();
+    }
 }
 
 void TPrimeState::CheckCandidate()
@@ -17,33 +48,10 @@ void TPrimeState::CheckCandidate()
         return;
     if (n % 7 == 0 || n % 11 == 0 || n % 13 == 0)
         return;
-    if (Divisors.HasTrialDivisor(n))
+    if (HasTrialDivisorReference(n))
         return;
     AppendUnsigned(Results, n);
     Results.push_back(' ');
-}
-
-void TPrimeState::WalkCandidates()
-{
-    const std::uint32_t limit = std::min(Limit, kTopLimit);
-    // The last pass examines at most 6 past the limit.
-    Divisors.ReserveFor(std::uint64_t{limit} + 6);
-    while (Candidate <= limit) {
-        Candidate += 2;
-        CheckCandidate();
-        Candidate += 4;
-        CheckCandidate();
-    }
-}
-
-void TPrimeState::SearchPrimes()
-{
-    Candidate = 17;
-    Results.reserve(EstimatedListLength(std::min(Limit, kTopLimit)));
-    Results = kSeedText;
-    AppendUnsigned(Results, Candidate);
-    Results.push_back(' ');
-    WalkCandidates();
 }
 
 Verdict TPrimeState::JudgeFieldValue(long double value)

@@ -1,14 +1,11 @@
 #pragma once
 
 #include "AnsiString.h"
-#include "DivisorTable.h"
+#include "PrimeList.h"
 #include "Verdict.h"
+#include "WalkBounds.h"
 
 #include <cstdint>
-
-// The largest limit whose last pass (c + 2 and c + 6) stays below 2^32: any larger limit
-// is searched as this one, so the walk never wraps and always ends.
-inline constexpr std::uint32_t kTopLimit = 4294967290u;
 
 // The four fields that the main window shares with the arithmetic, and the arithmetic
 // itself, free of any windowing call: the window sets the pane, the focus and the boxes.
@@ -19,19 +16,24 @@ public:
     std::int32_t TestedNumber = 0;
     AnsiString Results;
 
-    // The trial divisors that CheckCandidate tests, shared by every candidate of a search.
-    TDivisorTable Divisors;
-
-    // Examines Candidate and appends it, with one space, to Results when it is prime.
-    void CheckCandidate();
-
-    // Rebuilds Results from the seed text for the current Limit.
+    // Rebuilds Results for the current Limit: the seed text, then every prime up to the
+    // walk's last candidate, by sieving. Candidate ends on that last candidate.
     void SearchPrimes();
+
+    // The same list by the walk of passes of two and the divisor test as first written:
+    // the reference that the search is checked against, never called by the window.
+    void SearchPrimesReference();
 
     // The passes of two candidates from the current Candidate on, while it is at most
     // the (capped) Limit.
     void WalkCandidates();
 
+    // Examines Candidate and appends it, with one space, to Results when it is prime.
+    void CheckCandidate();
+
     // From a number field's value: refuses it, or stores TestedNumber and gives the sentence.
     Verdict JudgeFieldValue(long double value);
+
+private:
+    TPrimeListWriter ListWriter;
 };

@@ -1,24 +1,14 @@
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
 
-// The divisor test shared by the search and the verdict: does 17, or any odd d with
-// 19 <= d < n / 16, divide n? (17 is always tried, whatever the bound.)
-
-inline constexpr std::uint32_t kFirstTrialDivisor = 17;
-
-// How many divisors the test tries: the odd d from 17 below max(n / 16, 18).
-constexpr std::size_t TrialDivisorCount(std::uint64_t n)
-{
-    return static_cast<std::size_t>((std::max<std::uint64_t>(n >> 4, 18) - 16) / 2);
-}
-
-// The plain form, one hardware division per divisor: the reference that every faster form
-// must agree with.
+// The divisor test of the walk and of the verdict as first written: does 17, or any odd d
+// with 19 <= d < n / 16, divide n? (17 is always tried, whatever the bound.) One hardware
+// division per divisor, about n / 32 of them for a prime: the reference that the fast
+// forms are checked against.
 bool HasTrialDivisorReference(std::uint32_t n);
 
-// The same answer for one number, by exact quotients on the fastest kernel this processor
-// runs; a search shares a table of inverses instead (DivisorTable.h).
+// The same answer for every n from 18 on without a prime factor up to 13, which is every n
+// that reaches the test: such an n is composite exactly when a prime from 17 up to its
+// square root divides it, and only those primes are tried, a few thousand at most.
 bool HasTrialDivisor(std::uint32_t n);

@@ -24,7 +24,7 @@ inline constexpr const char *kFloorMessage = "La valeur minimale admissible est 
 const char *RefusalMessage(VerdictRefusal refusal);
 
 // Whether the verdict calls n prime: the small primes by name, then the cheap divisors,
-// then the trial divisors from 17 below n / 16, by the given form of the divisor test.
+// then the divisors from 17 on, by the given form of the divisor test (TrialDivision.h).
 template <typename TrialDivisorTest>
 bool IsPrimeVerdictWith(std::int32_t n, TrialDivisorTest hasTrialDivisor)
 {
@@ -41,7 +41,7 @@ bool IsPrimeVerdictWith(std::int32_t n, TrialDivisorTest hasTrialDivisor)
     return !hasTrialDivisor(static_cast<std::uint32_t>(n));
 }
 
-// The same, by the fastest form of the divisor test.
+// The same, by the fast form of the divisor test.
 bool IsPrimeVerdict(std::int32_t n);
 
 // "n est un nombre premier." or "n n'est pas un nombre premier."

@@ -51,7 +51,7 @@ void TForm1::CurrencyEdit2KeyPress(TObject *, QChar &Key)
                                 QString::fromUtf8(kRefusalCaption), MB_OK);
         return;
     }
-    Label2->SetCaption(QString::fromStdU16String(rtf::FromWindows1252(verdict.sentence)));
+    Label2->SetCaption(QString::fromStdU16String(pane::FromWindows1252(verdict.sentence)));
 }
 
 void TForm1::Button1Click(TObject *)

@@ -22,7 +22,7 @@ constexpr int kListPaneHeight = 192;
 QString LongestVerdict()
 {
     return QString::fromStdU16String(
-        rtf::FromWindows1252(VerdictSentence(std::numeric_limits<std::int32_t>::min(), false)));
+        pane::FromWindows1252(VerdictSentence(std::numeric_limits<std::int32_t>::min(), false)));
 }
 
 // The face of buttons and dialogs, which the window uses as its background.

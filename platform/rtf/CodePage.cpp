@@ -79,7 +79,7 @@ void CodePageDecoder::Append(int codePage, std::string_view bytes, std::u16strin
 {
     void *converter = codePage == kWindows1252 ? nullptr : ConverterFor(codePage);
     if (!converter) {
-        AppendWindows1252(bytes, out);
+        pane::AppendWindows1252(bytes, out);
         return;
     }
     iconv_t cd = static_cast<iconv_t>(converter);

@@ -1,12 +1,13 @@
 #pragma once
 
-#include "RichDocument.h"
+#include "Document.h"
 
 #include <string_view>
 
 namespace rtf {
 
-// Plain 8-bit Windows-1252 text: CR LF, LF and CR each end a paragraph.
-RichDocument ReadPlainText(std::string_view bytes);
+// Plain 8-bit Windows-1252 text: CR LF, LF and CR each end a paragraph, and a line end at
+// the very end ends the last line rather than starting an empty one.
+pane::Document ReadPlainText(std::string_view bytes);
 
 } // namespace rtf

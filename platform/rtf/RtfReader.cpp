@@ -1,10 +1,12 @@
 #include "RtfReader.h"
 
 #include "CodePage.h"
+#include "DocumentBuilder.h"
 #include "PlainText.h"
 #include "RtfControlWords.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <utility>
 #include <vector>
@@ -56,7 +58,7 @@ class RtfReader {
 public:
     explicit RtfReader(std::string_view input) : in_(input) {}
 
-    std::optional<RichDocument> Read()
+    std::optional<pane::Document> Read()
     {
         while (pos_ < in_.size()) {
             const char c = in_[pos_];
@@ -77,9 +79,9 @@ public:
             }
         }
         FlushPending();
-        if (!paragraph_.runs.empty())
-            document_.paragraphs.push_back(std::move(paragraph_));
-        return std::move(document_);
+        // The break after the last paragraph ends it; it starts no empty one.
+        EmitBreaks(pendingBreaks_ - 1);
+        return builder_.Finish();
     }
 
 private:
@@ -115,9 +117,16 @@ private:
 
     void ReadTextBytes()
     {
+        // A table rather than five comparisons: a saved list is one run of text bytes as long
+        // as the list.
+        static constexpr std::array<bool, 256> kEndsText = [] {
+            std::array<bool, 256> ends{};
+            for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
+                ends[c] = true;
+            return ends;
+        }();
         const std::size_t start = pos_;
-        while (pos_ < in_.size() && in_[pos_] != '{' && in_[pos_] != '}' && in_[pos_] != '\\' && in_[pos_] != '\r'
-               && in_[pos_] != '\n')
+        while (pos_ < in_.size() && !kEndsText[static_cast<unsigned char>(in_[pos_])])
             ++pos_;
         TakeBytes(in_.substr(start, pos_ - start), false);
     }
@@ -130,8 +139,16 @@ private:
         bytes.remove_prefix(skipped);
         switch (State().destination) {
         case Destination::Text:
-            if (!State().hidden)
+            if (State().hidden || bytes.empty())
+                break;
+            // Windows-1252 bytes are whole characters: they go straight into the document.
+            // Other code pages wait until the run ends, so that a double-byte character stays whole.
+            if (pending_.empty() && CurrentCodePage() == kWindows1252) {
+                EmitBreaks(pendingBreaks_);
+                builder_.AppendWindows1252(bytes, CurrentFormat());
+            } else {
                 pending_.append(bytes);
+            }
             break;
         case Destination::FontTable:
             for (const char c : bytes) {
@@ -323,8 +340,7 @@ private:
         const bool on = !hasParameter || parameter != 0;
         switch (word.kind) {
         case WordKind::ParagraphBreak:
-            document_.paragraphs.push_back(std::move(paragraph_));
-            paragraph_ = Paragraph{};
+            ++pendingBreaks_;
             return;
         case WordKind::Character:
             TakeCharacter(char32_t(word.value));
@@ -449,41 +465,63 @@ private:
         return codePage > 0 ? codePage : codePage_;
     }
 
-    const CharFormat &CurrentFormat()
+    // The format of the text being read, as a number in the document's table: a run refers
+    // to its format, so that a file changing it at every character costs no copies of it.
+    pane::FormatId CurrentFormat()
     {
         if (formatChanged_) {
             const GroupState &state = State();
             const auto font = fonts_.find(FontNumber());
-            format_.family = font == fonts_.end() ? std::u16string() : font->second.family;
-            format_.halfPoints = state.halfPoints;
-            format_.bold = state.bold;
-            format_.italic = state.italic;
-            format_.underline = state.underline;
-            format_.color.reset();
+            pane::CharFormat format;
+            format.family = font == fonts_.end() ? std::u16string() : font->second.family;
+            format.halfPoints = state.halfPoints;
+            format.bold = state.bold;
+            format.italic = state.italic;
+            format.underline = state.underline;
             if (state.color > 0 && std::size_t(state.color) < colors_.size())
-                format_.color = colors_[std::size_t(state.color)];
+                format.color = colors_[std::size_t(state.color)];
+            format_ = builder_.Intern(format);
             formatChanged_ = false;
         }
         return format_;
     }
 
+    bool ShowsText() const { return states_.back().destination == Destination::Text && !states_.back().hidden; }
+
     void FlushPending()
     {
         if (pending_.empty() || states_.empty())
             return;
-        decoded_.clear();
-        decoder_.Append(CurrentCodePage(), pending_, decoded_);
+        const int codePage = CurrentCodePage();
+        if (codePage == kWindows1252 && ShowsText()) {
+            // The document keeps Windows-1252 as it is: no need to widen it on the way.
+            EmitBreaks(pendingBreaks_);
+            builder_.AppendWindows1252(pending_, CurrentFormat());
+        } else {
+            decoded_.clear();
+            decoder_.Append(codePage, pending_, decoded_);
+            Emit(decoded_);
+        }
         pending_.clear();
-        Emit(decoded_);
     }
 
     void Emit(std::u16string_view text)
     {
-        const GroupState &state = State();
-        if (state.destination == Destination::FontTable)
+        if (State().destination == Destination::FontTable) {
             fontName_.append(text);
-        else if (state.destination == Destination::Text && !state.hidden)
-            paragraph_.Append(text, CurrentFormat());
+        } else if (ShowsText() && !text.empty()) {
+            EmitBreaks(pendingBreaks_);
+            builder_.Append(text, CurrentFormat());
+        }
+    }
+
+    // Paragraph breaks go in only once text follows them, so that the last one starts no
+    // empty paragraph.
+    void EmitBreaks(std::int64_t count)
+    {
+        for (; count > 0; --count)
+            builder_.AppendParagraphBreak(states_.empty() ? format_ : CurrentFormat());
+        pendingBreaks_ = 0;
     }
 
     std::string_view in_;
@@ -506,24 +544,24 @@ private:
     std::string pending_;     // text bytes not yet decoded, so a double-byte character stays whole
     std::u16string decoded_;
     CodePageDecoder decoder_;
-    CharFormat format_;
+    pane::DocumentBuilder builder_;
+    pane::FormatId format_ = pane::FormatTable::kPaneFormat;
     bool formatChanged_ = true;
-    Paragraph paragraph_;
-    RichDocument document_;
+    std::int64_t pendingBreaks_ = 0;
 };
 
 } // namespace
 
-std::optional<RichDocument> ReadRtf(std::string_view bytes)
+std::optional<pane::Document> ReadRtf(std::string_view bytes)
 {
     if (!bytes.starts_with("{\\rtf"))
         return std::nullopt;
     return RtfReader(bytes).Read();
 }
 
-RichDocument ReadRichText(std::string_view bytes)
+pane::Document ReadRichText(std::string_view bytes)
 {
-    if (std::optional<RichDocument> document = ReadRtf(bytes))
+    if (std::optional<pane::Document> document = ReadRtf(bytes))
         return std::move(*document);
     return ReadPlainText(bytes);
 }

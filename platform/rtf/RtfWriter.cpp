@@ -2,66 +2,103 @@
 
 #include "Windows1252.h"
 
+#include <array>
 #include <map>
 #include <vector>
 
 namespace rtf {
 namespace {
 
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// The bytes of the document's code page that RTF text cannot hold as they are.
+constexpr std::array<bool, 256> NeedsEscapeTable()
+{
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = byte < 0x20 || byte >= 0x7F || byte == '\\' || byte == '{' || byte == '}' || byte == ';';
+    return table;
+}
+constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
+
 class RtfWriter {
 public:
-    explicit RtfWriter(const RichDocument &document) : document_(document) {}
+    RtfWriter(const pane::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
+    {
+        out_.reserve(kPieceSize + 256);
+    }
 
-    std::string Write()
+    bool Write()
     {
         CollectTables();
-        std::size_t textSize = 0;
-        for (const Paragraph &paragraph : document_.paragraphs) {
-            for (const TextRun &run : paragraph.runs)
-                textSize += run.text.size();
-        }
-        out_.reserve(textSize + 64 * document_.paragraphs.size() + 256);
-
         out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
         WriteFontTable();
         WriteColorTable();
         out_ += "\\pard";
-        const CharFormat *current = nullptr;
-        for (const Paragraph &paragraph : document_.paragraphs) {
-            for (const TextRun &run : paragraph.runs) {
-                if (!current || !(run.format == *current)) {
-                    WriteFormat(run.format);
-                    current = &run.format;
-                }
-                WriteText(run.text);
+        bool formatWritten = false;
+        pane::FormatId current = 0;
+        document_.ForEachSpan(0, document_.Length(), [&](pane::Position, const pane::TextSpan &span) {
+            if (!ok_)
+                return;
+            if (!formatWritten || span.format != current) {
+                WriteFormat(document_.Formats().Get(span.format));
+                current = span.format;
+                formatWritten = true;
             }
-            out_ += "\\par\n";
-        }
-        out_ += "}\n";
-        return std::move(out_);
+            if (span.narrow)
+                WriteNarrow(std::string_view(span.narrow, span.length));
+            else
+                WriteWide(std::u16string_view(span.wide, span.length));
+            FlushIfFull();
+        });
+        if (!formatWritten)
+            WriteFormat(document_.Formats().Get(pane::FormatTable::kPaneFormat));
+        out_ += "\\par\n}\n";
+        return Flush();
     }
 
 private:
+    void FlushIfFull()
+    {
+        if (out_.size() >= kPieceSize)
+            Flush();
+    }
+
+    // Once the sink has refused a piece, nothing more is written and the result is a failure.
+    bool Flush()
+    {
+        ok_ = ok_ && (out_.empty() || sink_(out_));
+        out_.clear();
+        return ok_;
+    }
+
     void CollectTables()
     {
-        for (const Paragraph &paragraph : document_.paragraphs) {
-            for (const TextRun &run : paragraph.runs) {
-                if (fontNumbers_.emplace(run.format.family, fonts_.size()).second)
-                    fonts_.push_back(run.format.family);
-                if (run.format.color && colorNumbers_.emplace(*run.format.color, colors_.size() + 1).second)
-                    colors_.push_back(*run.format.color);
-            }
+        // Only the formats that some run uses: the table keeps every format ever used.
+        std::vector<bool> used(document_.Formats().Size(), false);
+        for (std::size_t index = 0; index < document_.ChunkCount(); ++index) {
+            for (const pane::FormatRun &run : document_.Chunk(index).Runs())
+                used[run.format] = true;
+        }
+        if (document_.Length() == 0)
+            used[pane::FormatTable::kPaneFormat] = true;
+        for (pane::FormatId id = 0; id < used.size(); ++id) {
+            if (!used[id])
+                continue;
+            const pane::CharFormat &format = document_.Formats().Get(id);
+            if (fontNumbers_.emplace(format.family, fonts_.size()).second)
+                fonts_.push_back(format.family);
+            if (format.color && colorNumbers_.emplace(*format.color, colors_.size() + 1).second)
+                colors_.push_back(*format.color);
         }
     }
 
     void WriteFontTable()
     {
-        if (fonts_.empty())
-            return;
         out_ += "{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
             out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-            WriteText(fonts_[i]);
+            WriteWide(fonts_[i]);
             out_ += ";}";
         }
         out_ += "}\n";
@@ -80,7 +117,7 @@ private:
         out_ += "}\n";
     }
 
-    void WriteFormat(const CharFormat &format)
+    void WriteFormat(const pane::CharFormat &format)
     {
         out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family));
         if (format.halfPoints > 0)
@@ -96,30 +133,52 @@ private:
         out_ += ' ';
     }
 
-    void WriteText(std::u16string_view text)
+    // Windows-1252 bytes as the document keeps them: the long stretches that need no escape
+    // (a list's digits and spaces) are copied as they are.
+    void WriteNarrow(std::string_view bytes)
     {
-        for (const char16_t c : text) {
-            if (c >= 0x20 && c < 0x7F) {
-                if (c == u'\\' || c == u'{' || c == u'}')
-                    out_ += '\\';
-                if (c == u';')
-                    WriteHexByte(c);   // a literal ';' would end a font table entry
-                else
-                    out_ += char(c);
-            } else if (c == u'\t') {
-                out_ += "\\tab ";
-            } else if (c == u'\u2028') {
-                out_ += "\\line ";
-            } else if (c == u'\u00AD') {
-                out_ += "\\-";   // the optional hyphen, as word processors write it
-            } else if (const int byte = EncodeWindows1252(c); byte >= 0) {
-                WriteHexByte(byte);
-            } else {
-                // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers,
-                // written as \'3f because some readers skip one character too many after a
-                // literal fallback.
-                out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
-            }
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (!kNeedsEscape[byte])
+                continue;
+            out_.append(bytes.data() + start, i - start);
+            start = i + 1;
+            WriteCharacter(pane::DecodeWindows1252(byte));
+        }
+        out_.append(bytes.data() + start, bytes.size() - start);
+    }
+
+    void WriteWide(std::u16string_view text)
+    {
+        for (const char16_t c : text)
+            WriteCharacter(c);
+    }
+
+    void WriteCharacter(char16_t c)
+    {
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == u'\\' || c == u'{' || c == u'}')
+                out_ += '\\';
+            if (c == u';')
+                WriteHexByte(c);   // a literal ';' would end a font table entry
+            else
+                out_ += char(c);
+        } else if (c == u'\n') {
+            out_ += "\\par\n";
+        } else if (c == u'\t') {
+            out_ += "\\tab ";
+        } else if (c == u'\u2028') {
+            out_ += "\\line ";
+        } else if (c == u'\u00AD') {
+            out_ += "\\-";   // the optional hyphen, as word processors write it
+        } else if (const int byte = pane::EncodeWindows1252(c); byte >= 0) {
+            WriteHexByte(byte);
+        } else {
+            // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers,
+            // written as \'3f because some readers skip one character too many after a
+            // literal fallback.
+            out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
         }
     }
 
@@ -131,19 +190,31 @@ private:
         out_ += kHex[byte & 0xF];
     }
 
-    const RichDocument &document_;
+    const pane::Document &document_;
+    const RtfSink &sink_;
     std::vector<std::u16string> fonts_;
     std::map<std::u16string, std::size_t> fontNumbers_;
     std::vector<std::uint32_t> colors_;
     std::map<std::uint32_t, std::size_t> colorNumbers_;   // from 1: entry 0 is "auto"
     std::string out_;
+    bool ok_ = true;
 };
 
 } // namespace
 
-std::string WriteRtf(const RichDocument &document)
+bool WriteRtf(const pane::Document &document, const RtfSink &sink)
 {
-    return RtfWriter(document).Write();
+    return RtfWriter(document, sink).Write();
+}
+
+std::string WriteRtf(const pane::Document &document)
+{
+    std::string text;
+    WriteRtf(document, [&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
 }
 
 } // namespace rtf

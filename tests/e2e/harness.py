@@ -52,6 +52,9 @@ def wait_for(condition, what, timeout=TIMEOUT, interval=0.05):
             detail = f" (last error: {last_error})" if last_error else ""
             raise E2EFailure(f"timed out after {timeout:.0f} s waiting for {what}{detail}")
         time.sleep(interval)
+        # Signals the test listens to are handed over here.
+        while GLib.MainContext.default().iteration(False):
+            pass
 
 
 def shorten(text, length=120):
@@ -100,8 +103,36 @@ class Node:
 
     @property
     def text(self):
+        return self.get_text(0, -1)
+
+    # -- the Text interface, as a screen reader reads a text -----------------------------------
+
+    def _text_property(self, name):
+        (value,) = self._call("org.freedesktop.DBus.Properties", "Get",
+                              GLib.Variant("(ss)", ("org.a11y.atspi.Text", name)), reply="(v)")
+        return value
+
+    @property
+    def character_count(self):
+        """How many characters the text holds, without fetching them: cheap on long texts."""
+        return self._text_property("CharacterCount")
+
+    @property
+    def caret_offset(self):
+        return self._text_property("CaretOffset")
+
+    def get_text(self, start, end):
         return self._call("org.a11y.atspi.Text", "GetText",
-                          GLib.Variant("(ii)", (0, -1)), reply="(s)")[0]
+                          GLib.Variant("(ii)", (start, end)), reply="(s)")[0]
+
+    def text_at_offset(self, offset, boundary):
+        """(text, start, end) of the unit at offset; boundary is an AtspiTextBoundaryType."""
+        return self._call("org.a11y.atspi.Text", "GetTextAtOffset",
+                          GLib.Variant("(iu)", (offset, boundary)), reply="(sii)")
+
+    def set_caret_offset(self, offset):
+        return self._call("org.a11y.atspi.Text", "SetCaretOffset",
+                          GLib.Variant("(i)", (offset,)), reply="(b)")[0]
 
     def extents(self):
         """(x, y, width, height) on the screen."""
@@ -142,6 +173,24 @@ class A11y:
                                        Gio.DBusCallFlags.NONE, 5000, None).unpack()
         self.bus = Gio.DBusConnection.new_for_address_sync(address, _BUS_FLAGS, None, None)
         session.close_sync(None)
+
+    def listen(self, *events):
+        """Asks the program to send these events (AT-SPI names such as "Object:TextChanged")
+        and records them: a list of (member, kind, detail1, detail2, data), the newest last."""
+        received = []
+
+        def record(_connection, _sender, _path, _interface, member, parameters):
+            kind, detail1, detail2, data = parameters.unpack()[:4]
+            received.append((member, kind, detail1, detail2, data))
+
+        self.bus.signal_subscribe(None, "org.a11y.atspi.Event.Object", None, None, None,
+                                  Gio.DBusSignalFlags.NONE, record)
+        for event in events:
+            self.bus.call_sync(_REGISTRY_ROOT[0], "/org/a11y/atspi/registry",
+                               "org.a11y.atspi.Registry", "RegisterEvent",
+                               GLib.Variant("(sass)", (event, [], "")), None,
+                               Gio.DBusCallFlags.NONE, 5000, None)
+        return received
 
     def application(self, name):
         for app in Node(self, _REGISTRY_ROOT).children():

@@ -54,8 +54,21 @@ def search_by_click(session):
     session.wait_focused(session.limit_field)
 
 
-def tab_and_verdict(session):
-    """Tab walks the tab order; Enter in the number field writes the verdict, keeping the focus."""
+def long_list(session):
+    """Limit 10,000,000 and Enter: the whole list of 5,227,116 characters reaches the pane,
+    and the window takes input again."""
+    session.type("10000000")
+    session.key("Return")
+    # Counted, not fetched: the text alone would take seconds to cross the bus. While the
+    # window is busy, the calls time out and the poll goes on.
+    harness.wait_for(lambda: session.list_pane.character_count == 5227116,
+                     "the 5,227,116 characters of the list in the pane", timeout=3 * harness.TIMEOUT)
+    session.wait_focused(session.limit_field)
+    tab_to_the_verdict_of_97(session)
+
+
+def tab_to_the_verdict_of_97(session):
+    """From the limit field, Tab through the pane to the number field, and the verdict on 97."""
     session.key("Tab")
     session.wait_focused(session.list_pane)
     session.key("Tab")
@@ -63,6 +76,11 @@ def tab_and_verdict(session):
     session.type("97")
     session.key("Return")
     session.wait_label("97 est un nombre premier.")
+
+
+def tab_and_verdict(session):
+    """Tab walks the tab order; Enter in the number field writes the verdict, keeping the focus."""
+    tab_to_the_verdict_of_97(session)
     session.type("9")
     session.key("Return")
     session.wait_label("979 n'est pas un nombre premier.")
@@ -78,5 +96,6 @@ if __name__ == "__main__":
         "layout": layout,
         "search_by_enter": search_by_enter,
         "search_by_click": search_by_click,
+        "long_list": long_list,
         "tab_and_verdict": tab_and_verdict,
     })

@@ -2,6 +2,7 @@
 // RTF reader accepts is written back so that it reads the same again.
 #include "RtfReader.h"
 #include "RtfWriter.h"
+#include "SameContent.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -10,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const rtf::RichDocument loaded = rtf::ReadRichText(bytes);
-    const std::optional<rtf::RichDocument> again = rtf::ReadRtf(rtf::WriteRtf(loaded));
-    if (!again || !(*again == loaded)) {
+    const pane::Document loaded = rtf::ReadRichText(bytes);
+    const std::optional<pane::Document> again = rtf::ReadRtf(rtf::WriteRtf(loaded));
+    if (!again || !pane::SameContent(*again, loaded)) {
         std::fputs("the document written back does not read the same\n", stderr);
         std::abort();
     }

@@ -1,15 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// The primes up to `top` by the sieve of Eratosthenes, written as the search writes them.
-// It equals the search's list: every composite that reaches the divisor loop has a factor
-// from 17 below n / 16, and every prime from 19 on has none.
+// The primes up to `top` by the sieve of Eratosthenes, written as the search writes them:
+// a list made without the search's code, to compare it with.
 inline std::string SieveList(std::uint32_t top)
 {
-    std::vector<bool> composite(top + 1, false);
+    std::vector<bool> composite(top + std::size_t{1}, false);
     std::string list;
     for (std::uint32_t n = 2; n <= top; ++n) {
         if (composite[n])
@@ -21,9 +21,13 @@ inline std::string SieveList(std::uint32_t top)
     return list;
 }
 
-// The second number of the search's last pass for a limit of at least 17: the pass starts at
-// the largest number up to the limit that leaves 5 on division by 6.
-inline std::uint32_t LastExamined(std::uint32_t limit)
+inline bool EndsWith(const std::string &text, const std::string &ending)
 {
-    return limit - (limit + 1) % 6 + 6;
+    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
+}
+
+// How many numbers a list holds: one space follows each.
+inline std::size_t NumbersIn(const std::string &list)
+{
+    return static_cast<std::size_t>(std::count(list.begin(), list.end(), ' '));
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -14,11 +15,6 @@ AnsiString SearchTo(std::uint32_t limit)
     state.Limit = limit;
     state.SearchPrimes();
     return state.Results;
-}
-
-bool EndsWith(const std::string &text, const std::string &ending)
-{
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 struct ListCase {
@@ -65,6 +61,16 @@ TEST(Search, CandidateEndsOnTheSecondNumberOfTheLastPass)
     }
 }
 
+TEST(Search, LimitsFromTheTopOnEndAtTheLargest32BitPrime)
+{
+    // The last pass starts at 4294967285, the largest number up to the cap that leaves 5 on
+    // division by 6; larger limits are searched as the cap.
+    for (std::uint32_t limit : {kTopLimit, 4294967291u, 4294967295u})
+        EXPECT_EQ(LastCandidate(limit), 4294967291u) << "limit " << limit;
+    EXPECT_EQ(LastCandidate(kTopLimit - 1), 4294967291u);
+    EXPECT_EQ(LastCandidate(4294967284u), 4294967285u);
+}
+
 TEST(Search, RepeatedSearchGivesTheSameText)
 {
     TPrimeState state;
@@ -75,7 +81,7 @@ TEST(Search, RepeatedSearchGivesTheSameText)
     EXPECT_EQ(state.Results, first);
 }
 
-TEST(Search, TopLimitLastPassStaysBelowTwoToThe32)
+TEST(SearchReference, TopLimitLastPassStaysBelowTwoToThe32)
 {
     // Only the last pass of the largest limit: it starts at 4294967285 and examines
     // 4294967287 (= 4294967291 - 4, composite) and 4294967291, the largest 32-bit prime.

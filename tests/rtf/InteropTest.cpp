@@ -54,7 +54,7 @@ class SavedFileReadBy : public PaneTest, public testing::WithParamInterface<Inte
 protected:
     void Save()
     {
-        pane_.setPlainText(GetParam().text);
+        SetPlainText(GetParam().text);
         pane_.Lines->SaveToFile(FileName());
     }
 };
@@ -103,7 +103,7 @@ TEST_F(PaneTest, RtfWrittenByPandocLoadsAsItsText)
                                                           QStringLiteral("markdown-smart"), QStringLiteral("-t"),
                                                           QStringLiteral("rtf"), QStringLiteral("source.md")}));
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(Lines(pane_.toPlainText()), Lines(AllTexts() + QStringLiteral("\nitalique gras")));
+    EXPECT_EQ(Lines(pane_.Text()), Lines(AllTexts() + QStringLiteral("\nitalique gras")));
 }
 
 // LibreOffice takes seconds a call: one call each way, every text at once.
@@ -112,7 +112,7 @@ TEST_F(PaneTest, LibreOfficeReadsWhatWeSaveAndWhatItWritesLoads)
     const QString home = Path(QStringLiteral("home"));
     QDir().mkdir(home);
 
-    pane_.setPlainText(AllTexts());
+    SetPlainText(AllTexts());
     pane_.Lines->SaveToFile(QStringLiteral("ours.rtf"));
     QString html = QStringLiteral("<html><head><meta charset=\"utf-8\"></head><body>");
     for (const QString &line : AllTexts().split(QLatin1Char('\n')))
@@ -128,7 +128,7 @@ TEST_F(PaneTest, LibreOfficeReadsWhatWeSaveAndWhatItWritesLoads)
                                     QStringLiteral("rtf:Rich Text Format"), QStringLiteral("theirs.html")}, home);
     ASSERT_TRUE(QFile::rename(QStringLiteral("theirs.rtf"), FileName()));
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(Lines(pane_.toPlainText()), Lines(AllTexts() + QStringLiteral("\ngras italique")));
+    EXPECT_EQ(Lines(pane_.Text()), Lines(AllTexts() + QStringLiteral("\ngras italique")));
 }
 
 } // namespace

@@ -42,7 +42,9 @@ protected:
         menu->Add(file_);
 
         form_.show();
-        QApplication::setActiveWindow(&form_);
+        // Without a window manager (Xvfb) the window asks for the focus itself.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
+        form_.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
     }
 

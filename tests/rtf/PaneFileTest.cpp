@@ -1,10 +1,11 @@
 // The pane's content goes to "Nombre premier.txt" and comes back the same.
 #include "PaneTestSupport.h"
 
+#include "DocumentBuilder.h"
+#include "SameContent.h"
+
 #include <QDir>
 #include <QFile>
-#include <QTextBlock>
-#include <QTextCursor>
 
 #include <QFileInfo>
 
@@ -28,11 +29,11 @@ class PaneRoundTrip : public PaneTest, public testing::WithParamInterface<PaneCa
 
 TEST_P(PaneRoundTrip, SaveThenLoadGivesTheSameText)
 {
-    pane_.setPlainText(GetParam().text);
+    SetPlainText(GetParam().text);
     pane_.Lines->SaveToFile(FileName());
-    pane_.setPlainText(QStringLiteral("something else"));
+    SetPlainText(QStringLiteral("something else"));
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.toPlainText(), GetParam().text);
+    EXPECT_EQ(pane_.Text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -48,46 +49,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PaneTest, SaveThenLoadKeepsTheFormatting)
 {
-    QFont windowFont = pane_.font();   // the window gives its font in pixels
-    windowFont.setPixelSize(11);
-    pane_.setFont(windowFont);
-    pane_.setPlainText(QStringLiteral("plain bold italic underlined red big"));
-    const auto format = [&](int from, int to, auto apply) {
-        QTextCursor cursor(pane_.document());
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        QTextCharFormat charFormat;
-        apply(charFormat);
-        cursor.mergeCharFormat(charFormat);
-    };
-    format(6, 10, [](QTextCharFormat &f) { f.setFontWeight(QFont::Bold); });
-    format(11, 17, [](QTextCharFormat &f) { f.setFontItalic(true); });
-    format(18, 28, [](QTextCharFormat &f) { f.setFontUnderline(true); });
-    format(29, 32, [](QTextCharFormat &f) { f.setForeground(QColor(200, 10, 20)); });
-    format(33, 36, [](QTextCharFormat &f) {
-        f.setFontPointSize(17);
-        f.setFontFamilies({QStringLiteral("DejaVu Serif")});
-    });
+    pane::CharFormat bold, italic, underlined, red, big;
+    bold.bold = true;
+    italic.italic = true;
+    underlined.underline = true;
+    red.color = 0xC80A14u;
+    big.family = u"DejaVu Serif";
+    big.halfPoints = 34;
+    pane::DocumentBuilder builder;
+    for (const auto &[text, format] : {std::pair{u"plain ", pane::CharFormat{}}, {u"bold ", bold}, {u"italic ", italic},
+                                       {u"underlined ", underlined}, {u"red ", red}, {u"big", big}})
+        builder.Append(text, builder.Intern(format));
+    pane_.SetDocument(builder.Finish());
+    const pane::Document saved(pane_.Document().Copy(0, pane_.Document().Length()));
 
     pane_.Lines->SaveToFile(FileName());
-    pane_.setPlainText(QStringLiteral("something else"));
+    SetPlainText(QStringLiteral("something else"));
     pane_.Lines->LoadFromFile(FileName());
 
-    const auto formatAt = [&](int position) {
-        QTextCursor cursor(pane_.document());
-        cursor.setPosition(position + 1);
-        return cursor.charFormat();
-    };
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("plain bold italic underlined red big"));
-    EXPECT_FALSE(formatAt(0).font().bold());
-    EXPECT_TRUE(formatAt(6).font().bold());
-    EXPECT_TRUE(formatAt(11).fontItalic());
-    EXPECT_TRUE(formatAt(18).fontUnderline());
-    EXPECT_EQ(formatAt(29).foreground().color(), QColor(200, 10, 20));
-    EXPECT_EQ(formatAt(33).fontPointSize(), 17);
-    EXPECT_EQ(formatAt(33).fontFamilies().toStringList(), QStringList{QStringLiteral("DejaVu Serif")});
-    const QFont paneFont = pane_.document()->defaultFont();
-    EXPECT_EQ(formatAt(0).font().resolve(paneFont), paneFont);
+    EXPECT_EQ(pane_.Text(), QStringLiteral("plain bold italic underlined red big"));
+    EXPECT_TRUE(pane::SameContent(pane_.Document(), saved));
+    EXPECT_EQ(pane_.Document().Formats().Get(pane_.Document().FormatAt(0)), pane::CharFormat{})
+        << "the pane's own font and size stay unset, as they were";
 }
 
 TEST_F(PaneTest, SetTextAfterALoadReplacesTheContentInThePanesOwnFormat)
@@ -95,12 +78,9 @@ TEST_F(PaneTest, SetTextAfterALoadReplacesTheContentInThePanesOwnFormat)
     WriteFile(FileName(), "{\\rtf1{\\fonttbl{\\f0 DejaVu Serif;}}\\f0\\fs40\\b\\i\\ul loaded\\par second}");
     pane_.Lines->LoadFromFile(FileName());
     pane_.SetText("2 3 \x80 \xe9\x9c\r\nnext\rlast");
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 € éœ\nnext\nlast"));
-    QTextCursor cursor(pane_.document());
-    cursor.movePosition(QTextCursor::End);
-    const QTextCharFormat format = cursor.charFormat();
-    EXPECT_EQ(format.font().resolve(pane_.font()), pane_.font());
-    EXPECT_FALSE(format.fontUnderline());
+    EXPECT_EQ(pane_.Text(), QStringLiteral("2 3 € éœ\nnext\nlast"));
+    const pane::Document &document = pane_.Document();
+    EXPECT_EQ(document.Formats().Get(document.FormatAt(document.Length() - 1)), pane::CharFormat{});
 }
 
 TEST_F(PaneTest, TheWholeListShowsWithoutATextLimit)
@@ -109,18 +89,18 @@ TEST_F(PaneTest, TheWholeListShowsWithoutATextLimit)
     for (int i = 0; i < 300000; ++i)
         list += "999983 ";
     pane_.SetText(list);
-    EXPECT_EQ(pane_.document()->characterCount(), int(list.size()) + 1);
+    EXPECT_EQ(pane_.Document().Length(), pane::Position(list.size()));
     pane_.Lines->SaveToFile(FileName());
-    pane_.clear();
+    SetPlainText(QString());
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.document()->characterCount(), int(list.size()) + 1);
+    EXPECT_EQ(pane_.Document().Length(), pane::Position(list.size()));
 }
 
 TEST_F(PaneTest, APlainWindows1252FileLoadsAsItsText)
 {
     WriteFile(FileName(), "Premi\xe8re ligne \x80\r\nseconde\n{\\rtf");
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("Première ligne €\nseconde\n{\\rtf"));
+    EXPECT_EQ(pane_.Text(), QStringLiteral("Première ligne €\nseconde\n{\\rtf"));
 }
 
 TEST_F(PaneTest, AnRtfFileTheReaderGivesUpOnLoadsAsPlainText)
@@ -128,15 +108,15 @@ TEST_F(PaneTest, AnRtfFileTheReaderGivesUpOnLoadsAsPlainText)
     const QByteArray tooDeep = "{\\rtf1" + QByteArray(5000, '{') + "x";
     WriteFile(FileName(), tooDeep);
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.toPlainText(), QString::fromLatin1(tooDeep));
+    EXPECT_EQ(pane_.Text(), QString::fromLatin1(tooDeep));
 }
 
 TEST_F(PaneTest, LoadingWithoutTheFileGivesTheOpenErrorAndKeepsThePane)
 {
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(FileName()); }),
               QStringLiteral("Impossible d'ouvrir le fichier Nombre premier.txt"));
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
+    EXPECT_EQ(pane_.Text(), QStringLiteral("2 3 5 "));
 }
 
 // A file that cannot be read whole: the load error, and the pane as it was.
@@ -151,10 +131,10 @@ class UnreadableFile : public PaneTest, public testing::WithParamInterface<Unrea
 
 TEST_P(UnreadableFile, GivesTheLoadErrorAndKeepsThePane)
 {
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     const QString name = GetParam().make(FileName());
     EXPECT_EQ(ErrorOf([&] { pane_.Lines->LoadFromFile(name); }), QStringLiteral("Erreur au chargement du flux"));
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("2 3 5 "));
+    EXPECT_EQ(pane_.Text(), QStringLiteral("2 3 5 "));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,20 +158,20 @@ TEST_F(PaneTest, AnOptionalHyphenLoadedIsSavedBack)
 {
     WriteFile(FileName(), "{\\rtf1 opti\\-mal}");
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("opti\u00ADmal"));
+    EXPECT_EQ(pane_.Text(), QStringLiteral("opti\u00ADmal"));
     pane_.Lines->SaveToFile(FileName());
     EXPECT_TRUE(ReadFile(FileName()).contains("opti\\-mal")) << ReadFile(FileName()).toStdString();
 }
 
 TEST_F(PaneTest, SavingTwiceOverwrites)
 {
-    pane_.setPlainText(QStringLiteral("first list, much longer than the second one"));
+    SetPlainText(QStringLiteral("first list, much longer than the second one"));
     pane_.Lines->SaveToFile(FileName());
-    pane_.setPlainText(QStringLiteral("second"));
+    SetPlainText(QStringLiteral("second"));
     pane_.Lines->SaveToFile(FileName());
-    pane_.clear();
+    SetPlainText(QString());
     pane_.Lines->LoadFromFile(FileName());
-    EXPECT_EQ(pane_.toPlainText(), QStringLiteral("second"));
+    EXPECT_EQ(pane_.Text(), QStringLiteral("second"));
 }
 
 TEST_F(PaneTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
@@ -203,7 +183,7 @@ TEST_F(PaneTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
         EXPECT_EQ(stat(QFile::encodeName(name).constData(), &status), 0);
         return status.st_mode & 0777;
     };
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     pane_.Lines->SaveToFile(FileName());
     EXPECT_EQ(mode(FileName()), 0666 & ~mask);
 
@@ -215,7 +195,7 @@ TEST_F(PaneTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
 TEST_F(PaneTest, AFolderOfThatNameGivesTheCreateError)
 {
     ASSERT_TRUE(QDir().mkdir(FileName()));
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     EXPECT_EQ(ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); }),
               QStringLiteral("Impossible de créer le fichier Nombre premier.txt"));
     EXPECT_TRUE(QFileInfo(FileName()).isDir());
@@ -245,7 +225,7 @@ TEST_F(PaneTest, AReadOnlyFileGivesTheCreateErrorAndStaysIntact)
     WriteFile(FileName(), "old content");
     if (!MakeReadOnly(Path(FileName())))
         GTEST_SKIP() << "this file system cannot make a file read-only for root (chattr +i)";
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     const QString error = ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); });
     MakeWritable(Path(FileName()));
     EXPECT_EQ(error, QStringLiteral("Impossible de créer le fichier Nombre premier.txt"));
@@ -258,7 +238,7 @@ TEST_F(PaneTest, AReadOnlyFolderGivesTheCreateError)
     ASSERT_TRUE(QDir().mkdir(folder));
     if (!MakeReadOnly(folder))
         GTEST_SKIP() << "this file system cannot make a folder read-only for root (chattr +i)";
-    pane_.setPlainText(QStringLiteral("2 3 5 "));
+    SetPlainText(QStringLiteral("2 3 5 "));
     const QString error = ErrorOf([&] { pane_.Lines->SaveToFile(folder + QStringLiteral("/Nombre premier.txt")); });
     MakeWritable(folder);
     EXPECT_EQ(error, QStringLiteral("Impossible de créer le fichier ") + folder + QStringLiteral("/Nombre premier.txt"));
@@ -288,11 +268,11 @@ private:
 
 TEST_F(PaneTest, ASaveThatFailsMidwayGivesTheStreamErrorAndKeepsTheOldFile)
 {
-    pane_.setPlainText(QStringLiteral("2 3 5 7 "));
+    SetPlainText(QStringLiteral("2 3 5 7 "));
     pane_.Lines->SaveToFile(FileName());
     const QByteArray old = ReadFile(FileName());
 
-    pane_.setPlainText(QString(100000, QLatin1Char('7')));
+    SetPlainText(QString(100000, QLatin1Char('7')));
     QString error;
     {
         const FileSizeLimit limit(4096);
@@ -305,11 +285,11 @@ TEST_F(PaneTest, ASaveThatFailsMidwayGivesTheStreamErrorAndKeepsTheOldFile)
 
 TEST_F(PaneTest, ASaveInPlaceThatFailsMidwayGivesTheStreamError)
 {
-    pane_.setPlainText(QStringLiteral("2 3 5 7 "));
+    SetPlainText(QStringLiteral("2 3 5 7 "));
     pane_.Lines->SaveToFile(FileName());
     ASSERT_EQ(link(QFile::encodeName(FileName()).constData(), "autre nom.txt"), 0);   // so it is written in place
 
-    pane_.setPlainText(QString(10000, QLatin1Char('7')));   // less than the write buffer: the error comes late
+    SetPlainText(QString(10000, QLatin1Char('7')));   // less than the write buffer: the error comes late
     QString error;
     {
         const FileSizeLimit limit(4096);

@@ -1,6 +1,15 @@
 #include "PaneTestSupport.h"
 
+#include "DocumentBuilder.h"
+
 #include <QFile>
+
+void PaneTest::SetPlainText(const QString &text)
+{
+    pane::DocumentBuilder builder;
+    builder.Append(text.toStdU16String(), pane::FormatTable::kPaneFormat);
+    pane_.SetDocument(builder.Finish());
+}
 
 void PaneTest::WriteFile(const QString &name, const QByteArray &bytes)
 {

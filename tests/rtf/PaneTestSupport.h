@@ -24,6 +24,9 @@ protected:
     static QString FileName() { return QStringLiteral("Nombre premier.txt"); }
     QString Path(const QString &name) const { return folder_.filePath(name); }
 
+    // The pane's content as if typed: one paragraph a line, in the pane's own format.
+    void SetPlainText(const QString &text);
+
     static void WriteFile(const QString &name, const QByteArray &bytes);
     static QByteArray ReadFile(const QString &name);
     // The message of the Exception that `action` throws, or "" when it throws none.

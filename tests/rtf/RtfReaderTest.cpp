@@ -10,7 +10,7 @@ namespace {
 
 std::u16string TextOf(std::string_view rtfText)
 {
-    return rtf::PlainTextOf(rtf::ReadRichText(rtfText));
+    return rtf::ReadRichText(rtfText).Text();
 }
 
 // A file's bytes and the text they read as.
@@ -75,13 +75,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RtfReader, AppliesCharacterFormatting)
 {
-    const std::optional<rtf::RichDocument> document = rtf::ReadRtf(
+    const std::optional<pane::Document> document = rtf::ReadRtf(
         kHeader + "\\f0\\fs28 a\\b b\\b0\\i c\\i0\\ul d\\ulnone\\cf1 e{\\cf0 f}\\plain g}");
     ASSERT_TRUE(document.has_value());
-    ASSERT_EQ(document->paragraphs.size(), 1u);
-    const std::vector<rtf::TextRun> &runs = document->paragraphs[0].runs;
+    const Paragraphs paragraphs = ParagraphsOf(*document);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    const Paragraph &runs = paragraphs[0];
     ASSERT_EQ(runs.size(), 7u);
-    const rtf::CharFormat arial = FontFormat(u"Arial", 28);
+    const pane::CharFormat arial = FontFormat(u"Arial", 28);
     EXPECT_EQ(runs[0].format, arial);
     EXPECT_TRUE(runs[1].format.bold);
     EXPECT_TRUE(runs[2].format.italic);
@@ -96,7 +97,7 @@ class PlainTextRead : public testing::TestWithParam<TextCase> {};
 
 TEST_P(PlainTextRead, ReadsWindows1252Lines)
 {
-    EXPECT_EQ(rtf::PlainTextOf(rtf::ReadPlainText(GetParam().bytes)), GetParam().text);
+    EXPECT_EQ(rtf::ReadPlainText(GetParam().bytes).Text(), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -8,57 +8,50 @@
 
 namespace {
 
-using rtf::CharFormat;
-using rtf::Paragraph;
-using rtf::RichDocument;
+using pane::CharFormat;
 
-RichDocument OneParagraph(std::u16string text, CharFormat format = {})
+Paragraphs OneParagraph(std::u16string text, CharFormat format = {})
 {
-    RichDocument document;
-    document.paragraphs.emplace_back().Append(text, format);
-    return document;
+    return {{TextRun{std::move(text), std::move(format)}}};
 }
 
 struct RoundTripCase {
     const char *name;
-    RichDocument document;
+    Paragraphs document;
 };
 
 std::ostream &operator<<(std::ostream &out, const RoundTripCase &c) { return out << c.name; }
 
-RichDocument Paragraphs(std::initializer_list<std::u16string> texts)
+Paragraphs PlainParagraphs(std::initializer_list<std::u16string> texts)
 {
-    RichDocument document;
-    for (const std::u16string &text : texts)
-        document.paragraphs.emplace_back().Append(text, CharFormat{});
+    Paragraphs document;
+    for (const std::u16string &text : texts) {
+        document.emplace_back();
+        if (!text.empty())
+            document.back().push_back(TextRun{text, CharFormat{}});
+    }
     return document;
 }
 
-RichDocument Formatted()
+Paragraphs Formatted()
 {
     const CharFormat plain = FontFormat(u"DejaVu Sans", 20);
     CharFormat bold = plain;
     bold.bold = true;
     CharFormat italicRed{u"Liberation Serif", 28, false, true, false, 0xCC0000u};
     CharFormat underlinedBlue{u"Liberation Serif", 17, true, false, true, 0x0000FFu};
-    RichDocument document;
-    Paragraph &first = document.paragraphs.emplace_back();
-    first.Append(u"2 3 5 ", plain);
-    first.Append(u"7 11 ", bold);
-    first.Append(u"13 ", italicRed);
-    document.paragraphs.emplace_back().Append(u"17 19", underlinedBlue);
-    return document;
+    return {{{u"2 3 5 ", plain}, {u"7 11 ", bold}, {u"13 ", italicRed}}, {{u"17 19", underlinedBlue}}};
 }
 
 class RtfRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RtfRoundTrip, ReadsBackWhatWasWritten)
 {
-    const RichDocument &document = GetParam().document;
-    const std::string written = rtf::WriteRtf(document);
-    const std::optional<RichDocument> read = rtf::ReadRtf(written);
+    const Paragraphs &document = GetParam().document;
+    const std::string written = rtf::WriteRtf(DocumentOf(document));
+    const std::optional<pane::Document> read = rtf::ReadRtf(written);
     ASSERT_TRUE(read.has_value()) << written;
-    EXPECT_EQ(*read, document) << written;
+    EXPECT_EQ(ParagraphsOf(*read), document) << written;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,9 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"SpecialCharacters", OneParagraph(u"{a} \\b; \\par \\'e9 {\\rtf1 }")},
         RoundTripCase{"ControlCharacters", OneParagraph(u"a\tb\u2028c\u0001\u001F\u00A0d")},
         RoundTripCase{"OptionalHyphen", OneParagraph(u"opti\u00ADmal\u00AD")},
-        RoundTripCase{"Paragraphs", Paragraphs({u"first", u"", u"third", u""})},
-        RoundTripCase{"OneEmptyParagraph", Paragraphs({u""})},
-        RoundTripCase{"NoParagraph", RichDocument{}},
+        RoundTripCase{"Paragraphs", PlainParagraphs({u"first", u"", u"third", u""})},
+        RoundTripCase{"Empty", PlainParagraphs({u""})},
         RoundTripCase{"LeadingSpacesAndDigits", OneParagraph(u"  42  ")},
         RoundTripCase{"Formatting", Formatted()},
         RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))}),
@@ -89,7 +81,7 @@ class RtfWriterEncoding : public testing::TestWithParam<EncodingCase> {};
 // Word processors that read only 8-bit RTF must still see Windows-1252 characters.
 TEST_P(RtfWriterEncoding, WritesEachCharacterAsRtfDoes)
 {
-    const std::string written = rtf::WriteRtf(OneParagraph(GetParam().text));
+    const std::string written = rtf::WriteRtf(DocumentOf(OneParagraph(GetParam().text)));
     EXPECT_NE(written.find(GetParam().expected), std::string::npos) << written;
 }
 
@@ -102,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfWriterEncoding,
 
 TEST(RtfWriter, WritesAWindows1252DocumentWithAFontTable)
 {
-    const std::string written = rtf::WriteRtf(OneParagraph(u"2 3 ", FontFormat(u"DejaVu Sans", 20)));
+    const std::string written = rtf::WriteRtf(DocumentOf(OneParagraph(u"2 3 ", FontFormat(u"DejaVu Sans", 20))));
     EXPECT_TRUE(written.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << written;
     EXPECT_NE(written.find("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}}"), std::string::npos) << written;
     EXPECT_NE(written.find("\\f0\\fs20 2 3 \\par"), std::string::npos) << written;

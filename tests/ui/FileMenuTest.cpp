@@ -23,7 +23,7 @@ protected:
 TEST_P(FileShortcuts, SaveThenLoadGivesTheListBack)
 {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    const QString list = form->RichEdit1->toPlainText();
+    const QString list = form->RichEdit1->Text();
     Control()->setFocus();
     QTest::keyClick(Control(), Qt::Key_E, Qt::ControlModifier);
     ASSERT_TRUE(QFile::exists(kResultsFile));
@@ -31,7 +31,7 @@ TEST_P(FileShortcuts, SaveThenLoadGivesTheListBack)
     form->RichEdit1->SetText("autre texte");
     Control()->setFocus();
     QTest::keyClick(Control(), Qt::Key_L, Qt::ControlModifier);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), list);
+    EXPECT_EQ(form->RichEdit1->Text(), list);
 }
 
 TEST_P(FileShortcuts, QuitClosesTheWindow)
@@ -54,7 +54,7 @@ using FileMenu = WindowTest;
 TEST_F(FileMenu, LoadWithoutTheFileShowsTheOpenErrorAndKeepsThePane)
 {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    const QString list = form->RichEdit1->toPlainText();
+    const QString list = form->RichEdit1->Text();
 
     ModalBoxProbe probe;
     QTest::keyClick(form->CurrencyEdit1, Qt::Key_L, Qt::ControlModifier);
@@ -63,7 +63,7 @@ TEST_F(FileMenu, LoadWithoutTheFileShowsTheOpenErrorAndKeepsThePane)
     EXPECT_EQ(probe.seen->caption, QStringLiteral("Quorvane"));
     EXPECT_EQ(probe.seen->text, QStringLiteral("Impossible d'ouvrir le fichier Nombre premier.txt."));
     EXPECT_EQ(probe.seen->icon, QMessageBox::Critical);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), list);
+    EXPECT_EQ(form->RichEdit1->Text(), list);
 }
 
 TEST_F(FileMenu, ASearchAfterALoadReplacesThePane)
@@ -73,9 +73,9 @@ TEST_F(FileMenu, ASearchAfterALoadReplacesThePane)
     file.write("texte charg\xe9");
     file.close();
     QTest::keyClick(form->CurrencyEdit1, Qt::Key_L, Qt::ControlModifier);
-    ASSERT_EQ(form->RichEdit1->toPlainText(), QString::fromUtf8("texte chargé"));
+    ASSERT_EQ(form->RichEdit1->Text(), QString::fromUtf8("texte chargé"));
 
     PressEnter(form->CurrencyEdit1);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
+    EXPECT_EQ(form->RichEdit1->Text(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
 }
 } // namespace

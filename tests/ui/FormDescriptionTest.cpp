@@ -72,7 +72,7 @@ TEST_F(FormDescription, StartState)
     EXPECT_EQ(form->TestedNumber, 0);
     EXPECT_TRUE(form->Results.empty());
     EXPECT_TRUE(form->Label2->Caption().isEmpty());
-    EXPECT_TRUE(form->RichEdit1->toPlainText().isEmpty());
+    EXPECT_TRUE(form->RichEdit1->Text().isEmpty());
 }
 
 TEST_F(FormDescription, TabWalksTheTabOrder)

@@ -13,7 +13,7 @@ using Search = WindowTest;
 TEST_F(Search, ClickAtStartListsUpTo23AndSelectsTheLimit)
 {
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
+    EXPECT_EQ(form->RichEdit1->Text(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
     EXPECT_EQ(Focused(), form->CurrencyEdit1);
     EXPECT_EQ(form->CurrencyEdit1->selectedText(), QStringLiteral("20"));
 }
@@ -32,7 +32,7 @@ TEST_F(Search, TypedLimitIsGroupedAndSearchedByTheClick)
     EXPECT_EQ(form->CurrencyEdit1->text(), QStringLiteral("1") + QLocale().groupSeparator() + "000");
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(form->Limit, 1000u);
-    EXPECT_TRUE(form->RichEdit1->toPlainText().endsWith(QStringLiteral(" 983 991 997 ")));
+    EXPECT_TRUE(form->RichEdit1->Text().endsWith(QStringLiteral(" 983 991 997 ")));
 }
 
 TEST_F(Search, EnterSearchesAndLeavesTheCaretWhereItWas)
@@ -41,7 +41,7 @@ TEST_F(Search, EnterSearchesAndLeavesTheCaretWhereItWas)
     QTest::keyClick(form->CurrencyEdit1, Qt::Key_Left);
     PressEnter(form->CurrencyEdit1);
     EXPECT_EQ(form->Limit, 100u);
-    EXPECT_EQ(form->RichEdit1->toPlainText(), kPrimesTo101);
+    EXPECT_EQ(form->RichEdit1->Text(), kPrimesTo101);
     EXPECT_EQ(Focused(), form->CurrencyEdit1);
     EXPECT_EQ(form->CurrencyEdit1->text(), QStringLiteral("100"));
     EXPECT_EQ(form->CurrencyEdit1->cursorPosition(), 2);
@@ -51,10 +51,10 @@ TEST_F(Search, EnterSearchesAndLeavesTheCaretWhereItWas)
 TEST_F(Search, ThePointerIsBusyWhileThePaneIsFilled)
 {
     std::optional<Qt::CursorShape> shapeWhileFilling;
-    QObject::connect(form->RichEdit1, &QTextEdit::textChanged, form, [&] {
+    form->RichEdit1->OnChange = [&](TObject *) {
         const QCursor *cursor = QApplication::overrideCursor();
         shapeWhileFilling = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
-    });
+    };
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     EXPECT_EQ(shapeWhileFilling, Qt::WaitCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
@@ -82,7 +82,7 @@ TEST_P(PastedDecimalLimit, IsTruncatedHoweverTheSearchStarts)
     GetParam().start(*form);
 
     EXPECT_EQ(form->Limit, 1000u);
-    EXPECT_TRUE(form->RichEdit1->toPlainText().endsWith(QStringLiteral(" 983 991 997 ")));
+    EXPECT_TRUE(form->RichEdit1->Text().endsWith(QStringLiteral(" 983 991 997 ")));
 }
 
 void ClickChercher(TForm1 &window)

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "RichEdit.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+
+// The pane as the window shows it: its size, on screen, its lines counted as they are once
+// the window has been idle a moment.
+class ShownPane {
+public:
+    ShownPane()
+    {
+        pane.resize(482, 192);
+        pane.show();
+        QApplication::processEvents();
+    }
+    void Settle()
+    {
+        while (!pane.LinesCounted())
+            QApplication::processEvents();
+    }
+    TRichEdit pane;
+};
+
+// The list of the window's search up to `limit`, made once for the whole run.
+const std::string &ListTo(std::uint32_t limit);
+
+// Bytes the process holds from the allocator (freed memory kept for reuse does not count).
+std::int64_t AllocatedBytes();

@@ -1,0 +1,122 @@
+#include "DocumentBuilder.h"
+
+#include "Windows1252.h"
+
+#include <algorithm>
+
+namespace pane {
+namespace {
+
+// A chunk this long keeps its own width rather than being widened for a few characters.
+constexpr std::uint32_t kStandAloneLength = 4096;
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+
+bool FitsWindows1252(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return EncodeWindows1252(c) >= 0; });
+}
+
+} // namespace
+
+DocumentBuilder::DocumentBuilder() : DocumentBuilder(std::make_shared<FormatTable>()) {}
+
+DocumentBuilder::DocumentBuilder(std::shared_ptr<FormatTable> formats) : formats_(std::move(formats)) {}
+
+void DocumentBuilder::Seal()
+{
+    if (!current_)
+        return;
+    current_->ShrinkToFit();
+    chunks_.push_back(std::move(current_));
+}
+
+TextChunk &DocumentBuilder::ChunkFor(bool wideText)
+{
+    if (current_ && (current_->Length() >= TextChunk::kTargetLength
+                     || (current_->IsWide() != wideText && current_->Length() >= kStandAloneLength)))
+        Seal();
+    if (!current_) {
+        current_ = std::make_unique<TextChunk>();
+        current_->Reserve(TextChunk::kTargetLength);
+    }
+    return *current_;
+}
+
+void DocumentBuilder::AppendWindows1252(std::string_view bytes, FormatId format)
+{
+    length_ += Position(bytes.size());
+    while (!bytes.empty()) {
+        TextChunk &chunk = ChunkFor(false);
+        const std::size_t room = TextChunk::kTargetLength - std::min(chunk.Length(), TextChunk::kTargetLength);
+        const std::string_view part = bytes.substr(0, std::max<std::size_t>(room, 1));
+        chunk.AppendWindows1252(part, format);
+        bytes.remove_prefix(part.size());
+    }
+}
+
+void DocumentBuilder::Append(std::u16string_view text, FormatId format)
+{
+    length_ += Position(text.size());
+    while (!text.empty()) {
+        const std::size_t probe = std::min<std::size_t>(text.size(), TextChunk::kTargetLength);
+        TextChunk &chunk = ChunkFor(!FitsWindows1252(text.substr(0, probe)));
+        std::size_t take = std::min<std::size_t>(
+            text.size(), std::max<std::size_t>(TextChunk::kTargetLength - std::min(chunk.Length(), TextChunk::kTargetLength), 1));
+        // A surrogate pair stays in one chunk.
+        if (take < text.size() && IsHighSurrogate(text[take - 1]))
+            ++take;
+        chunk.Append(text.substr(0, take), format);
+        text.remove_prefix(take);
+    }
+}
+
+void DocumentBuilder::AppendParagraphBreak(FormatId format)
+{
+    AppendWindows1252("\n", format);
+}
+
+void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId format)
+{
+    // A line feed is already a paragraph break: only carriage returns need a look.
+    while (!bytes.empty()) {
+        const std::size_t cr = bytes.find('\r');
+        AppendWindows1252(bytes.substr(0, cr), format);
+        if (cr == std::string_view::npos)
+            return;
+        AppendParagraphBreak(format);
+        bytes.remove_prefix(cr + (bytes.compare(cr, 2, "\r\n") == 0 ? 2 : 1));
+    }
+}
+
+Document DocumentBuilder::Finish()
+{
+    Seal();
+    Document document;
+    document.formats_ = formats_;
+    if (chunks_.empty())
+        return document;
+    document.chunks_.clear();
+    for (auto &chunk : chunks_) {
+        document.breaks_ += chunk->BreakCount();
+        document.chunks_.push_back(Document::Entry{std::move(chunk), document.length_});
+        document.length_ += document.chunks_.back().chunk->Length();
+    }
+    chunks_.clear();
+    length_ = 0;
+    return document;
+}
+
+Fragment DocumentBuilder::FinishFragment()
+{
+    Seal();
+    Fragment fragment;
+    fragment.formats_ = formats_;
+    fragment.chunks_ = std::move(chunks_);
+    fragment.length_ = length_;
+    chunks_.clear();
+    length_ = 0;
+    return fragment;
+}
+
+} // namespace pane

@@ -1,0 +1,82 @@
+// Documents built as readers build them: one byte a character where it can, formats kept once.
+#include "DocumentBuilder.h"
+#include "DocumentTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+
+using pane::Document;
+using pane::DocumentBuilder;
+
+std::size_t WideChunks(const Document &document)
+{
+    std::size_t count = 0;
+    for (std::size_t index = 0; index < document.ChunkCount(); ++index)
+        count += document.Chunk(index).IsWide();
+    return count;
+}
+
+TEST(DocumentBuild, AListStaysOneByteACharacterInFullChunks)
+{
+    DocumentBuilder builder;
+    for (int i = 0; i < 100000; ++i)
+        builder.AppendWindows1252("104729 ", pane::FormatTable::kPaneFormat);
+    const Document document = builder.Finish();
+    EXPECT_EQ(document.Length(), 700000);
+    EXPECT_EQ(WideChunks(document), 0u);
+    EXPECT_EQ(document.ChunkCount(), (700000 + pane::TextChunk::kTargetLength - 1) / pane::TextChunk::kTargetLength);
+}
+
+TEST(DocumentBuild, OnlyTheChunkWithACharacterBeyondWindows1252IsWide)
+{
+    DocumentBuilder builder;
+    builder.Append(std::u16string(300000, u'\u00e9'), pane::FormatTable::kPaneFormat);
+    builder.Append(u"\u03a9", pane::FormatTable::kPaneFormat);
+    builder.Append(std::u16string(300000, u'a'), pane::FormatTable::kPaneFormat);
+    const Document document = builder.Finish();
+    EXPECT_EQ(WideChunks(document), 1u);
+    EXPECT_EQ(document.At(300000), u'\u03a9');
+    EXPECT_EQ(document.At(299999), u'\u00e9');
+}
+
+TEST(DocumentBuild, ASurrogatePairIsNeverCutBetweenChunks)
+{
+    std::u16string text;
+    while (text.size() < 200000)
+        text += u"\U0001F600";
+    DocumentBuilder builder;
+    builder.Append(u"x", pane::FormatTable::kPaneFormat);
+    builder.Append(text, pane::FormatTable::kPaneFormat);
+    const Document document = builder.Finish();
+    for (std::size_t index = 1; index < document.ChunkCount(); ++index) {
+        const char16_t first = document.Chunk(index).At(0);
+        EXPECT_FALSE(first >= 0xDC00 && first < 0xE000) << "chunk " << index;
+    }
+    EXPECT_EQ(document.Text(), u"x" + text);
+}
+
+TEST(DocumentBuild, LineEndsBecomeParagraphBreaks)
+{
+    DocumentBuilder builder;
+    builder.AppendWindows1252Lines("a\r\nb\rc\nd\r\r\n\xe9", pane::FormatTable::kPaneFormat);
+    const Document document = builder.Finish();
+    EXPECT_EQ(document.Text(), u"a\nb\nc\nd\n\n\u00e9");
+    EXPECT_EQ(document.ParagraphCount(), 6);
+}
+
+TEST(DocumentBuild, AFormatUsedAgainAndAgainIsKeptOnce)
+{
+    DocumentBuilder builder;
+    const pane::CharFormat bold = Bold(std::u16string(255, u'F'), 24);
+    for (int i = 0; i < 100000; ++i) {
+        builder.Append(u"a", builder.Intern(bold));
+        builder.Append(u"b", builder.Intern(pane::CharFormat{}));
+    }
+    const Document document = builder.Finish();
+    EXPECT_EQ(document.Formats().Size(), 2u);
+    EXPECT_EQ(document.Chunk(0).Runs().size(), 2u * 65536 / 2);
+}
+
+} // namespace
