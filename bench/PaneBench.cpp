@@ -4,11 +4,14 @@
 // reference, in the same run.
 #include "PaneBenchSupport.h"
 
-#include "RtfReader.h"
+#include "PrimeState.h"
 #include "SameContent.h"
 
+#include <QFileInfo>
 #include <QTest>
 #include <QTextEdit>
+
+#include <chrono>
 
 #include <benchmark/benchmark.h>
 
@@ -148,6 +151,55 @@ void BM_PaneLoad(benchmark::State &state)
     Characters(state, list.size());
 }
 
+// Whether a document holds exactly this Windows-1252 text, compared a span at a time: a copy of
+// the longest list would be two gigabytes more.
+bool HoldsText(const pane::Document &document, std::string_view text)
+{
+    bool same = document.Length() == pane::Position(text.size());
+    document.ForEachSpan(0, document.Length(), [&](pane::Position start, const pane::TextSpan &span) {
+        same = same && span.narrow && text.compare(std::size_t(start), span.length, span.narrow, span.length) == 0;
+        return same;
+    });
+    return same;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest list the limit field allows, 2,178,719,347 characters: put in the pane, saved to
+// a file of the size it must have, and loaded back to the same text.
+void BM_PaneTopLimit(benchmark::State &state)
+{
+    const std::string &list = ListTo(LimitOf(state));
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
+    ShownPane shown;
+    // The file is the list inside the RTF that frames any one-line text in the pane's format.
+    shown.pane.SetText("x");
+    shown.pane.Lines->SaveToFile(file);
+    const qint64 frame = QFileInfo(file).size() - 1;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        shown.pane.SetText(list);
+        shown.pane.viewport()->repaint();
+        state.counters["set_s"] = SecondsSince(start);
+        start = std::chrono::steady_clock::now();
+        shown.pane.Lines->SaveToFile(file);
+        state.counters["save_s"] = SecondsSince(start);
+        if (QFileInfo(file).size() != frame + qint64(list.size()))
+            state.SkipWithError("the saved file does not have the list's size");
+        start = std::chrono::steady_clock::now();
+        shown.pane.Lines->LoadFromFile(file);
+        shown.pane.viewport()->repaint();
+        state.counters["load_s"] = SecondsSince(start);
+        if (!HoldsText(shown.pane.Document(), list))
+            state.SkipWithError("the file did not load back to the same text");
+    }
+    Characters(state, list.size());
+}
+
 void Limits(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -163,3 +215,4 @@ BENCHMARK(BM_PaneCtrlEnd)->Name("BM_Pane/CtrlEnd")->Apply(Limits);
 BENCHMARK(BM_PaneSave)->Name("BM_Pane/Save")->Apply(Limits);
 BENCHMARK(BM_PaneLoad)->Name("BM_Pane/Load")->Apply(Limits);
 BENCHMARK(BM_PaneMemory)->Name("BM_Pane/Memory")->Apply(Limits)->Iterations(1);
+BENCHMARK(BM_PaneTopLimit)->Name("BM_Pane/TopLimit")->Arg(kTopLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

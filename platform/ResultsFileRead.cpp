@@ -2,13 +2,13 @@
 
 #include <QFile>
 
-#include <new>
-#include <stdexcept>
+#include <algorithm>
 
 #ifdef Q_OS_UNIX
 #include "FileDescriptor.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
 
@@ -26,17 +26,6 @@ Exception OpenError(const QString &fileName)
     return Exception(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
 }
 
-// Room for `size` bytes; a size beyond memory is a load error.
-std::string BufferOf(std::size_t size)
-{
-    try {
-        return std::string(size, '\0');
-    } catch (const std::bad_alloc &) {
-        throw LoadError();
-    } catch (const std::length_error &) {
-        throw LoadError();
-    }
-}
 
 #ifdef Q_OS_UNIX
 
@@ -110,12 +99,12 @@ std::optional<struct stat> StateOnceStill(const FileDescriptor &file)
 }
 
 // Up to `size` bytes from the start; fewer when the file shrank meanwhile.
-std::string ReadBytes(const FileDescriptor &file, std::size_t size)
+FileBytes ReadBytes(const FileDescriptor &file, std::size_t size)
 {
-    std::string bytes = BufferOf(size);
+    FileBytes bytes(size);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t count = read(file.Get(), bytes.data() + done, size - done);
+        const ssize_t count = read(file.Get(), bytes.Data() + done, size - done);
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
@@ -124,18 +113,18 @@ std::string ReadBytes(const FileDescriptor &file, std::size_t size)
             break;
         done += std::size_t(count);
     }
-    bytes.resize(done);
+    bytes.SetSize(done);
     return bytes;
 }
 
 // Whether `bytes` are the whole file in the state `before`, and its name still names it.
 bool StillTheSame(const FileDescriptor &file, const QByteArray &path, const struct stat &before,
-                  const std::string &bytes)
+                  const FileBytes &bytes)
 {
     char more = 0;
     struct stat after {};
     struct stat named {};
-    return bytes.size() == std::size_t(before.st_size) && read(file.Get(), &more, 1) == 0
+    return bytes.Size() == std::size_t(before.st_size) && read(file.Get(), &more, 1) == 0
         && fstat(file.Get(), &after) == 0 && SameState(before, after) && stat(path.constData(), &named) == 0
         && named.st_dev == before.st_dev && named.st_ino == before.st_ino;
 }
@@ -149,9 +138,29 @@ Exception LoadError()
     return Exception(QStringLiteral("Erreur au chargement du flux"));
 }
 
+FileBytes::FileBytes(std::size_t capacity)
+{
+    constexpr std::size_t kLargePage = std::size_t{2} << 20;
+    void *bytes = nullptr;
+    if (capacity >= kLargePage) {
+        const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+        bytes = std::aligned_alloc(kLargePage, rounded);
+#ifdef Q_OS_LINUX
+        if (bytes)
+            madvise(bytes, rounded, MADV_HUGEPAGE);
+#endif
+    } else {
+        bytes = std::malloc(std::max<std::size_t>(capacity, 1));
+    }
+    if (!bytes)
+        throw LoadError();
+    data_.reset(static_cast<char *>(bytes));
+    size_ = capacity;
+}
+
 #ifdef Q_OS_UNIX
 
-std::string ReadResultsFile(const QString &fileName)
+FileBytes ReadResultsFile(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
@@ -159,7 +168,7 @@ std::string ReadResultsFile(const QString &fileName)
         const std::optional<struct stat> before = StateOnceStill(file);
         if (!before)
             continue;
-        std::string bytes = ReadBytes(file, std::size_t(before->st_size));
+        FileBytes bytes = ReadBytes(file, std::size_t(before->st_size));
         if (StillTheSame(file, path, *before, bytes))
             return bytes;
     }
@@ -169,7 +178,7 @@ std::string ReadResultsFile(const QString &fileName)
 #else
 
 // Elsewhere the file is opened as the platform does it, and checked by its size and time.
-std::string ReadResultsFile(const QString &fileName)
+FileBytes ReadResultsFile(const QString &fileName)
 {
     const QFileInfo before(fileName);
     if (before.exists() && !before.isFile() && !before.isDir())
@@ -177,8 +186,8 @@ std::string ReadResultsFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(fileName);
-    std::string bytes = BufferOf(std::size_t(file.size()));
-    const bool whole = file.read(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) && file.atEnd();
+    FileBytes bytes(std::size_t(file.size()));
+    const bool whole = file.read(bytes.Data(), qint64(bytes.Size())) == qint64(bytes.Size()) && file.atEnd();
     const QFileInfo after(fileName);
     if (!whole || after.size() != before.size() || after.lastModified() != before.lastModified())
         throw LoadError();

@@ -47,6 +47,10 @@ QSize TRichEdit::sizeHint() const
 
 void TRichEdit::SetText(const AnsiString &text)
 {
+    // The old text goes first, as it goes anyway: a new list then takes the old one's memory
+    // rather than fresh memory beside it.
+    if (document_.Length() > 0)
+        document_.ReplaceWith(pane::Document());
     pane::DocumentBuilder builder;
     builder.AppendWindows1252Lines(text, pane::FormatTable::kPaneFormat);
     SetDocument(builder.Finish());

@@ -16,7 +16,7 @@ namespace {
 pane::Document ReadContent(const QString &fileName)
 {
     try {
-        return rtf::ReadRichText(ReadResultsFile(fileName));
+        return rtf::ReadRichText(ReadResultsFile(fileName).View());
     } catch (const std::bad_alloc &) {
         throw LoadError();
     } catch (const std::length_error &) {

@@ -80,7 +80,6 @@ public:
         }
         FlushPending();
         // The break after the last paragraph ends it; it starts no empty one.
-        EmitBreaks(pendingBreaks_ - 1);
         return builder_.Finish();
     }
 
@@ -144,7 +143,7 @@ private:
             // Windows-1252 bytes are whole characters: they go straight into the document.
             // Other code pages wait until the run ends, so that a double-byte character stays whole.
             if (pending_.empty() && CurrentCodePage() == kWindows1252) {
-                EmitBreaks(pendingBreaks_);
+                EmitPendingBreak();
                 builder_.AppendWindows1252(bytes, CurrentFormat());
             } else {
                 pending_.append(bytes);
@@ -340,7 +339,10 @@ private:
         const bool on = !hasParameter || parameter != 0;
         switch (word.kind) {
         case WordKind::ParagraphBreak:
-            ++pendingBreaks_;
+            // The break before it goes in now, as text or a break follows it.
+            EmitPendingBreak();
+            pendingBreak_ = CurrentFormat();
+            breakPending_ = true;
             return;
         case WordKind::Character:
             TakeCharacter(char32_t(word.value));
@@ -495,7 +497,7 @@ private:
         const int codePage = CurrentCodePage();
         if (codePage == kWindows1252 && ShowsText()) {
             // The document keeps Windows-1252 as it is: no need to widen it on the way.
-            EmitBreaks(pendingBreaks_);
+            EmitPendingBreak();
             builder_.AppendWindows1252(pending_, CurrentFormat());
         } else {
             decoded_.clear();
@@ -510,18 +512,18 @@ private:
         if (State().destination == Destination::FontTable) {
             fontName_.append(text);
         } else if (ShowsText() && !text.empty()) {
-            EmitBreaks(pendingBreaks_);
+            EmitPendingBreak();
             builder_.Append(text, CurrentFormat());
         }
     }
 
-    // Paragraph breaks go in only once text follows them, so that the last one starts no
-    // empty paragraph.
-    void EmitBreaks(std::int64_t count)
+    // A paragraph break goes in only once text or another break follows it, so that the last
+    // one starts no empty paragraph; it keeps the format it was given.
+    void EmitPendingBreak()
     {
-        for (; count > 0; --count)
-            builder_.AppendParagraphBreak(states_.empty() ? format_ : CurrentFormat());
-        pendingBreaks_ = 0;
+        if (breakPending_)
+            builder_.AppendParagraphBreak(pendingBreak_);
+        breakPending_ = false;
     }
 
     std::string_view in_;
@@ -547,7 +549,8 @@ private:
     pane::DocumentBuilder builder_;
     pane::FormatId format_ = pane::FormatTable::kPaneFormat;
     bool formatChanged_ = true;
-    std::int64_t pendingBreaks_ = 0;
+    pane::FormatId pendingBreak_ = pane::FormatTable::kPaneFormat;
+    bool breakPending_ = false;
 };
 
 } // namespace

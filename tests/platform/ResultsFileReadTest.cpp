@@ -134,7 +134,7 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
     RewritingProgram other(ResultsPath());
     for (int load = 0; load < 8; ++load) {
         try {
-            const std::string bytes = ReadResultsFile(ResultsPath());
+            const std::string bytes(ReadResultsFile(ResultsPath()).View());
             ASSERT_EQ(bytes.size(), std::size_t(RewritingProgram::kFileSize));
             const std::uint64_t head = Counter(bytes, 0);
             const std::uint64_t tail = Counter(bytes, bytes.size() - 8);
@@ -144,7 +144,7 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
         }
     }
     const std::uint64_t last = other.Stop();
-    const std::string bytes = ReadResultsFile(ResultsPath());
+    const std::string bytes(ReadResultsFile(ResultsPath()).View());
     EXPECT_EQ(Counter(bytes, 0), last);
     EXPECT_EQ(Counter(bytes, bytes.size() - 8), last);
 }
