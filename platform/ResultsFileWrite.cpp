@@ -1,5 +1,7 @@
 #include "ResultsFile.h"
 
+#include "EarlyWriteback.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -30,7 +32,7 @@ Exception SaveError()
 // Written beside the old file, which is replaced only once the new one is whole on disk.
 void ReplaceWhole(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
-    QSaveFile file(fileName);
+    EarlyWriteback<QSaveFile> file(fileName);
     // A folder that refuses the new file in a way no check beforehand foresees.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
@@ -65,7 +67,7 @@ void WriteInPlace(const QByteArray &path, const struct stat &target, const QStri
     if (!file.IsOpen() || fstat(file.Get(), &opened) != 0 || opened.st_dev != target.st_dev
         || opened.st_ino != target.st_ino || ftruncate(file.Get(), 0) != 0)
         throw CreateError(fileName);
-    QFile device;
+    EarlyWriteback<QFile> device;
     if (!device.open(file.Get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         throw CreateError(fileName);
     const bool written = write(device) && device.flush();

@@ -1,6 +1,6 @@
 #include "RichEdit.h"
 
-#include "DocumentBuilder.h"
+#include "LinesBuild.h"
 #include "HandlerCall.h"
 
 #include <QApplication>
@@ -51,9 +51,7 @@ void TRichEdit::SetText(const AnsiString &text)
     // rather than fresh memory beside it.
     if (document_.Length() > 0)
         document_.ReplaceWith(pane::Document());
-    pane::DocumentBuilder builder;
-    builder.AppendWindows1252Lines(text, pane::FormatTable::kPaneFormat);
-    SetDocument(builder.Finish());
+    SetDocument(pane::BuildWindows1252Lines(text, pane::FormatTable::kPaneFormat));
 }
 
 void TRichEdit::SetDocument(pane::Document &&document)

@@ -89,6 +89,14 @@ void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId fo
     }
 }
 
+void DocumentBuilder::AppendChunk(std::unique_ptr<TextChunk> chunk)
+{
+    Seal();
+    length_ += chunk->Length();
+    current_ = std::move(chunk);
+    Seal();
+}
+
 Document DocumentBuilder::Finish()
 {
     Seal();

@@ -1,5 +1,6 @@
 // Documents built as readers build them: one byte a character where it can, formats kept once.
 #include "DocumentBuilder.h"
+#include "LinesBuild.h"
 #include "DocumentTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +78,30 @@ TEST(DocumentBuild, AFormatUsedAgainAndAgainIsKeptOnce)
     const Document document = builder.Finish();
     EXPECT_EQ(document.Formats().Size(), 2u);
     EXPECT_EQ(document.Chunk(0).Runs().size(), 2u * 65536 / 2);
+}
+
+// Texts filled on several threads are the texts built on one: breaks at the parts' edges
+// counted once, and line ends with CR still made paragraph breaks.
+TEST(DocumentBuild, ATextFilledInPartsIsTheTextBuiltWhole)
+{
+    constexpr std::size_t kChunk = pane::TextChunk::kTargetLength;
+    std::string list(5 * kChunk + 123, 'x');
+    list[kChunk - 1] = '\n';
+    list[2 * kChunk] = '\n';
+    std::string withReturns = list;
+    withReturns.replace(3 * kChunk - 1, 2, "\r\n");
+    for (const std::string &text : {list, withReturns, std::string()}) {
+        for (std::size_t parts : {1, 2, 3, 5, 8}) {
+            DocumentBuilder whole;
+            whole.AppendWindows1252Lines(text, pane::FormatTable::kPaneFormat);
+            const Document expected = whole.Finish();
+            const Document built = pane::BuildWindows1252Lines(text, pane::FormatTable::kPaneFormat, parts);
+            EXPECT_EQ(built.Text(), expected.Text()) << parts << " parts";
+            EXPECT_EQ(built.ParagraphCount(), expected.ParagraphCount()) << parts << " parts";
+            EXPECT_EQ(built.ChunkCount(), expected.ChunkCount()) << parts << " parts";
+            EXPECT_EQ(WideChunks(built), 0u);
+        }
+    }
 }
 
 } // namespace

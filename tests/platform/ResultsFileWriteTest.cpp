@@ -182,6 +182,32 @@ INSTANTIATE_TEST_SUITE_P(
                                    [](const QString &path) { return StopNewFiles(FolderOf(path)); }}),
     CaseName());
 
+// A save of many megabytes, which sets the disk writing while it goes on, is whole both when
+// it replaces the file and when it writes it in place.
+TEST_F(ResultsFileTest, ALongSaveIsWhole)
+{
+    QByteArray piece(1 << 20, ' ');
+    QByteArray whole;
+    for (char digit = '0'; digit <= '9'; ++digit) {
+        piece.fill(digit);
+        whole += piece + piece;
+    }
+    const auto saveInPieces = [&](QIODevice &file) {
+        for (qsizetype at = 0; at < whole.size(); at += piece.size())
+            if (file.write(whole.constData() + at, piece.size()) != piece.size())
+                return false;
+        return true;
+    };
+    WriteResultsFile(ResultsPath(), saveInPieces);
+    EXPECT_EQ(ReadFile(ResultsPath()), whole);
+
+    ASSERT_EQ(link(QFile::encodeName(ResultsPath()).constData(),
+                   QFile::encodeName(Path(QStringLiteral("autre nom.txt"))).constData()), 0);
+    WriteFile(ResultsPath(), "old");
+    WriteResultsFile(ResultsPath(), saveInPieces);
+    EXPECT_EQ(ReadFile(Path(QStringLiteral("autre nom.txt"))), whole) << "written in place";
+}
+
 // A symbolic link stays a link; the file it names gets the content, made if it is missing.
 TEST_F(ResultsFileTest, ASaveThroughALinkKeepsTheLink)
 {

@@ -1,0 +1,58 @@
+#include "LinesBuild.h"
+
+#include "DocumentBuilder.h"
+
+#include <algorithm>
+#include <future>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace pane {
+namespace {
+
+// Below this a second thread costs more than it saves.
+constexpr std::size_t kBytesPerPart = std::size_t(32) << 20;
+
+using Chunks = std::vector<std::unique_ptr<TextChunk>>;
+
+void FillChunks(Chunks &chunks, std::size_t from, std::size_t to, std::string_view bytes, FormatId format)
+{
+    for (std::size_t index = from; index < to; ++index)
+        chunks[index]->AppendWindows1252(bytes.substr(index * TextChunk::kTargetLength, TextChunk::kTargetLength), format);
+}
+
+} // namespace
+
+Document BuildWindows1252Lines(std::string_view bytes, FormatId format)
+{
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return BuildWindows1252Lines(bytes, format, std::clamp<std::size_t>(bytes.size() / kBytesPerPart, 1, cores));
+}
+
+Document BuildWindows1252Lines(std::string_view bytes, FormatId format, std::size_t parts)
+{
+    DocumentBuilder builder;
+    if (parts <= 1 || bytes.find('\r') != std::string_view::npos) {
+        builder.AppendWindows1252Lines(bytes, format);
+        return builder.Finish();
+    }
+    Chunks chunks((bytes.size() + TextChunk::kTargetLength - 1) / TextChunk::kTargetLength);
+    for (std::size_t index = 0; index < chunks.size(); ++index) {
+        chunks[index] = std::make_unique<TextChunk>();
+        chunks[index]->Reserve(std::uint32_t(std::min<std::size_t>(TextChunk::kTargetLength, bytes.size() - index * TextChunk::kTargetLength)));
+    }
+    const std::size_t perPart = (chunks.size() + parts - 1) / parts;
+    std::vector<std::future<void>> others;
+    for (std::size_t from = perPart; from < chunks.size(); from += perPart)
+        others.push_back(std::async(std::launch::async, FillChunks, std::ref(chunks), from,
+                                    std::min(chunks.size(), from + perPart), bytes, format));
+    FillChunks(chunks, 0, std::min(chunks.size(), perPart), bytes, format);
+    for (std::future<void> &other : others)
+        other.get();
+    for (std::unique_ptr<TextChunk> &chunk : chunks)
+        builder.AppendChunk(std::move(chunk));
+    return builder.Finish();
+}
+
+} // namespace pane
