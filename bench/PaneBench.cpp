@@ -60,8 +60,7 @@ void BM_PaneMemory(benchmark::State &state)
     for (auto _ : state) {
         auto shown = std::make_unique<ShownPane>();
         const std::int64_t before = AllocatedBytes();
-        shown->pane.SetText(list);
-        shown->Settle();
+        shown->SetTextAndSettle(list);
         shown->pane.viewport()->repaint();
         perCharacter = double(AllocatedBytes() - before) / double(list.size());
     }
@@ -73,8 +72,7 @@ void BM_PaneKeystroke(benchmark::State &state)
 {
     const std::string &list = ListTo(LimitOf(state));
     ShownPane shown;
-    shown.pane.SetText(list);
-    shown.Settle();
+    shown.SetTextAndSettle(list);
     shown.pane.setFocus();
     shown.pane.SetSelection({pane::Position(list.size()), pane::Position(list.size())});
     for (auto _ : state) {
@@ -89,8 +87,7 @@ void BM_PanePageDown(benchmark::State &state)
     const std::string &list = ListTo(LimitOf(state));
     const pane::Position middle = pane::Position(list.size() / 2);
     ShownPane shown;
-    shown.pane.SetText(list);
-    shown.Settle();
+    shown.SetTextAndSettle(list);
     int pages = 0;
     for (auto _ : state) {
         if (pages++ % 64 == 0) {
@@ -108,8 +105,7 @@ void BM_PaneCtrlEnd(benchmark::State &state)
 {
     const std::string &list = ListTo(LimitOf(state));
     ShownPane shown;
-    shown.pane.SetText(list);
-    shown.Settle();
+    shown.SetTextAndSettle(list);
     for (auto _ : state) {
         state.PauseTiming();
         shown.pane.SetSelection({});

@@ -23,6 +23,12 @@ public:
         while (!pane.LinesCounted())
             QApplication::processEvents();
     }
+    // Puts the text in and waits until its lines are counted.
+    void SetTextAndSettle(const std::string &text)
+    {
+        pane.SetText(text);
+        Settle();
+    }
     TRichEdit pane;
 };
 

@@ -26,8 +26,6 @@ public:
     std::size_t Size() const { return size_; }
     void SetSize(std::size_t size) { size_ = size; }
     std::string_view View() const { return {data_.get(), size_}; }
-    operator std::string_view() const { return View(); }
-    bool operator==(std::string_view other) const { return View() == other; }
 
 private:
     struct Free {

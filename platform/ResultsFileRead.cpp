@@ -26,7 +26,6 @@ Exception OpenError(const QString &fileName)
     return Exception(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
 }
 
-
 #ifdef Q_OS_UNIX
 
 // Reads that a change interrupts before the file counts as one that keeps changing.

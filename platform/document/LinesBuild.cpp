@@ -16,10 +16,15 @@ constexpr std::size_t kBytesPerPart = std::size_t(32) << 20;
 
 using Chunks = std::vector<std::unique_ptr<TextChunk>>;
 
+std::string_view TextOfChunk(std::string_view bytes, std::size_t index)
+{
+    return bytes.substr(index * TextChunk::kTargetLength, TextChunk::kTargetLength);
+}
+
 void FillChunks(Chunks &chunks, std::size_t from, std::size_t to, std::string_view bytes, FormatId format)
 {
     for (std::size_t index = from; index < to; ++index)
-        chunks[index]->AppendWindows1252(bytes.substr(index * TextChunk::kTargetLength, TextChunk::kTargetLength), format);
+        chunks[index]->AppendWindows1252(TextOfChunk(bytes, index), format);
 }
 
 } // namespace
@@ -40,7 +45,7 @@ Document BuildWindows1252Lines(std::string_view bytes, FormatId format, std::siz
     Chunks chunks((bytes.size() + TextChunk::kTargetLength - 1) / TextChunk::kTargetLength);
     for (std::size_t index = 0; index < chunks.size(); ++index) {
         chunks[index] = std::make_unique<TextChunk>();
-        chunks[index]->Reserve(std::uint32_t(std::min<std::size_t>(TextChunk::kTargetLength, bytes.size() - index * TextChunk::kTargetLength)));
+        chunks[index]->Reserve(std::uint32_t(TextOfChunk(bytes, index).size()));
     }
     const std::size_t perPart = (chunks.size() + parts - 1) / parts;
     std::vector<std::future<void>> others;

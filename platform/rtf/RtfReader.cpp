@@ -79,7 +79,7 @@ public:
             }
         }
         FlushPending();
-        // The break after the last paragraph ends it; it starts no empty one.
+        // A break still pending ends the last paragraph; it starts no empty one.
         return builder_.Finish();
     }
 
@@ -342,7 +342,6 @@ private:
             // The break before it goes in now, as text or a break follows it.
             EmitPendingBreak();
             pendingBreak_ = CurrentFormat();
-            breakPending_ = true;
             return;
         case WordKind::Character:
             TakeCharacter(char32_t(word.value));
@@ -521,9 +520,9 @@ private:
     // one starts no empty paragraph; it keeps the format it was given.
     void EmitPendingBreak()
     {
-        if (breakPending_)
-            builder_.AppendParagraphBreak(pendingBreak_);
-        breakPending_ = false;
+        if (pendingBreak_)
+            builder_.AppendParagraphBreak(*pendingBreak_);
+        pendingBreak_.reset();
     }
 
     std::string_view in_;
@@ -549,8 +548,7 @@ private:
     pane::DocumentBuilder builder_;
     pane::FormatId format_ = pane::FormatTable::kPaneFormat;
     bool formatChanged_ = true;
-    pane::FormatId pendingBreak_ = pane::FormatTable::kPaneFormat;
-    bool breakPending_ = false;
+    std::optional<pane::FormatId> pendingBreak_;
 };
 
 } // namespace

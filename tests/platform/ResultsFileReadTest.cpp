@@ -76,8 +76,8 @@ TEST_F(ResultsFileTest, ReadsEveryByteOfARegularFileAlsoThroughALink)
         for (qsizetype i = 0; i < size; ++i)
             bytes[i] = char(i * 7 % 251);
         WriteFile(ResultsPath(), bytes);
-        EXPECT_EQ(ReadResultsFile(ResultsPath()), bytes.toStdString()) << size;
-        EXPECT_EQ(ReadResultsFile(link), bytes.toStdString()) << size;
+        EXPECT_EQ(ReadResultsFile(ResultsPath()).View(), bytes.toStdString()) << size;
+        EXPECT_EQ(ReadResultsFile(link).View(), bytes.toStdString()) << size;
     }
 }
 
