@@ -3,9 +3,9 @@
 // (answered by its first piece), the line at the middle, and a keystroke at the end with
 // and without a screen reader listening. The list is built as "7 " over and over, which
 // costs no search and reads as a list does.
-#include "DocumentBuilder.h"
-#include "PaneAccessibleEvents.h"
-#include "RichEdit.h"
+#include "pane/access/AccessibleEvents.h"
+#include "pane/store/DocumentBuilder.h"
+#include "pane/widget/RichEdit.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -20,15 +20,15 @@ namespace {
 constexpr std::int64_t kListOf1e6 = 538468;
 constexpr std::int64_t kListOf1e9 = 501959790;
 
-pane::Document ListOfLength(std::int64_t length)
+pane::store::Document ListOfLength(std::int64_t length)
 {
     std::string block;
     while (block.size() < (1u << 20))
         block += "7 ";
-    pane::DocumentBuilder builder;
+    pane::store::DocumentBuilder builder;
     for (std::int64_t at = 0; at < length; at += std::int64_t(block.size())) {
         const std::size_t piece = std::size_t(std::min<std::int64_t>(std::int64_t(block.size()), length - at));
-        builder.AppendWindows1252(std::string_view(block).substr(0, piece), pane::FormatTable::kPaneFormat);
+        builder.AppendWindows1252(std::string_view(block).substr(0, piece), pane::store::FormatTable::kPaneFormat);
     }
     return builder.Finish();
 }
@@ -76,12 +76,12 @@ template <bool kListening> void BM_KeystrokeAtTheEnd(benchmark::State &state)
 {
     PaneWithList list(state.range(0));
     list.pane.SetSelection({list.pane.Document().Length(), list.pane.Document().Length()});
-    pane::PaneAccessibleEvents::SetSink(kListening ? [](QAccessibleEvent *) {} : pane::PaneAccessibleEvents::Sink());
+    pane::access::AccessibleEvents::SetSink(kListening ? [](QAccessibleEvent *) {} : pane::access::AccessibleEvents::Sink());
     for (auto _ : state) {
         Press(list.pane, Qt::Key_X, QStringLiteral("x"));
         Press(list.pane, Qt::Key_Backspace, QString());
     }
-    pane::PaneAccessibleEvents::SetSink(nullptr);
+    pane::access::AccessibleEvents::SetSink(nullptr);
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // painted, a key typed at its end, a page down from its middle, Ctrl+End from its start, the
 // results file saved and loaded back; and a bare Qt text editor given the list to 10^6, the
 // reference, in the same run.
-#include "PaneBenchSupport.h"
+#include "bench/PaneBenchSupport.h"
 
-#include "PrimeState.h"
-#include "SameContent.h"
+#include "primes/PrimeState.h"
+#include "tests/support/DocumentChecks.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -136,23 +136,23 @@ void BM_PaneLoad(benchmark::State &state)
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
     shown.pane.SetText(list);
-    const pane::Document saved(shown.pane.Document().Copy(0, shown.pane.Document().Length()));
+    const pane::store::Document saved(shown.pane.Document().Copy(0, shown.pane.Document().Length()));
     shown.pane.Lines->SaveToFile(file);
     for (auto _ : state) {
         shown.pane.Lines->LoadFromFile(file);
         shown.pane.viewport()->repaint();
     }
-    if (!pane::SameContent(shown.pane.Document(), saved))
+    if (!pane::store::SameContent(shown.pane.Document(), saved))
         state.SkipWithError("the file did not load back to the same text");
     Characters(state, list.size());
 }
 
 // Whether a document holds exactly this Windows-1252 text, compared a span at a time: a copy of
 // the longest list would be two gigabytes more.
-bool HoldsText(const pane::Document &document, std::string_view text)
+bool HoldsText(const pane::store::Document &document, std::string_view text)
 {
     bool same = document.Length() == pane::Position(text.size());
-    document.ForEachSpan(0, document.Length(), [&](pane::Position start, const pane::TextSpan &span) {
+    document.ForEachSpan(0, document.Length(), [&](pane::Position start, const pane::store::TextSpan &span) {
         same = same && span.narrow && text.compare(std::size_t(start), span.length, span.narrow, span.length) == 0;
         return same;
     });

@@ -1,6 +1,6 @@
-#include "PaneBenchSupport.h"
+#include "bench/PaneBenchSupport.h"
 
-#include "PrimeState.h"
+#include "primes/PrimeState.h"
 
 #include <map>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RichEdit.h"
+#include "pane/widget/RichEdit.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // RTF that turns bold on and off at every other character. Each is timed from the load to
 // the first paint, and by a key typed in its middle once it shows; the memory the pane then
 // holds is a counter.
-#include "PaneBenchSupport.h"
+#include "bench/PaneBenchSupport.h"
 
 #include <QFile>
 #include <QTest>

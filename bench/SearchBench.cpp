@@ -1,5 +1,5 @@
-#include "ListLength.h"
-#include "PrimeState.h"
+#include "primes/ListLength.h"
+#include "primes/PrimeState.h"
 
 #include <primesieve.hpp>
 

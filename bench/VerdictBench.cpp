@@ -1,5 +1,5 @@
-#include "TrialDivision.h"
-#include "Verdict.h"
+#include "primes/TrialDivision.h"
+#include "primes/Verdict.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,11 +2,11 @@
 //   quorvane_icon_painter png SIZE FILE   the desktop icon, SIZE pixels square
 //   quorvane_icon_painter svg FILE        the desktop icon as SVG
 //   quorvane_icon_painter ico FILE        the window's icon for the Windows executable
-#include "IconPicture.h"
-#include "IconRaster.h"
-#include "IconSvg.h"
-#include "WindowIconImage.h"
-#include "WindowsIcon.h"
+#include "icons/IconPicture.h"
+#include "icons/IconRaster.h"
+#include "icons/IconSvg.h"
+#include "icons/WindowIconImage.h"
+#include "icons/WindowsIcon.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -1,4 +1,4 @@
-#include "IconPicture.h"
+#include "icons/IconPicture.h"
 
 #include <algorithm>
 #include <cmath>

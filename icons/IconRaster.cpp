@@ -1,4 +1,4 @@
-#include "IconRaster.h"
+#include "icons/IconRaster.h"
 
 namespace {
 constexpr int kLargestSharpIcon = 32;

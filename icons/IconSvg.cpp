@@ -1,4 +1,4 @@
-#include "IconSvg.h"
+#include "icons/IconSvg.h"
 
 #include <QColor>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IconPicture.h"
+#include "icons/IconPicture.h"
 
 #include <QByteArray>
 

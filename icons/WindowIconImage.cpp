@@ -1,6 +1,6 @@
-#include "WindowIconImage.h"
+#include "icons/WindowIconImage.h"
 
-#include "quorvane.xpm"
+#include "ui/quorvane.xpm"
 
 QImage WindowIconImage()
 {

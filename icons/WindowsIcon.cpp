@@ -1,4 +1,4 @@
-#include "WindowsIcon.h"
+#include "icons/WindowsIcon.h"
 
 #include <QBuffer>
 #include <QDataStream>

@@ -1,7 +1,7 @@
-#include "Application.h"
+#include "platform/Application.h"
 
-#include "Form.h"
-#include "HandlerCall.h"
+#include "platform/Form.h"
+#include "platform/HandlerCall.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -2,7 +2,7 @@
 // CONTRACT (platform layer): names and signatures that ui/ relies on. Implementation may add
 // members but must keep these.
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "Button.h"
+#include "platform/Button.h"
 
-#include "HandlerCall.h"
+#include "platform/HandlerCall.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #pragma once
 // CONTRACT (platform layer).
 
-#include "Events.h"
+#include "platform/Events.h"
 
 #include <QPushButton>
 

@@ -1,9 +1,9 @@
-#include "CurrencyEdit.h"
+#include "platform/CurrencyEdit.h"
 
-#include "Application.h"
-#include "Beep.h"
-#include "HandlerCall.h"
-#include "NumericText.h"
+#include "platform/Application.h"
+#include "platform/Beep.h"
+#include "platform/HandlerCall.h"
+#include "platform/NumericText.h"
 
 #include <QApplication>
 #include <QClipboard>

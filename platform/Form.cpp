@@ -1,6 +1,6 @@
-#include "Form.h"
+#include "platform/Form.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
-#include "HandlerCall.h"
+#include "platform/HandlerCall.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 bool CallHandler(const std::function<void()> &handler)
 {

@@ -1,14 +1,14 @@
-#include "Label.h"
+#include "platform/Label.h"
+
+#include "base/LineEnds.h"
 
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
-QString WithLineFeeds(QString caption)
+QString WithLineFeeds(const QString &caption)
 {
-    caption.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    caption.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return caption;
+    return QString::fromStdU16String(base::WithLineFeeds(caption.toStdU16String()));
 }
 } // namespace
 

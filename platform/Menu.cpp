@@ -1,8 +1,8 @@
-#include "Menu.h"
+#include "platform/Menu.h"
 
-#include "Form.h"
-#include "HandlerCall.h"
-#include "MenuShortcuts.h"
+#include "platform/Form.h"
+#include "platform/HandlerCall.h"
+#include "platform/MenuShortcuts.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,7 +1,7 @@
 #pragma once
 // CONTRACT (platform layer, menus).
 
-#include "Events.h"
+#include "platform/Events.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "MenuShortcuts.h"
+#include "platform/MenuShortcuts.h"
 
-#include "Menu.h"
+#include "platform/Menu.h"
 
 #include <QAction>
 #include <QApplication>

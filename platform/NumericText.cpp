@@ -1,4 +1,4 @@
-#include "NumericText.h"
+#include "platform/NumericText.h"
 
 #include <QLocale>
 

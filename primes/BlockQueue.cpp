@@ -1,4 +1,4 @@
-#include "BlockQueue.h"
+#include "primes/BlockQueue.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "BlockText.h"
+#include "base/AnsiString.h"
+#include "primes/BlockText.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ListDecimals.h"
+#include "primes/ListDecimals.h"
 
 #include <algorithm>
 #include <cstddef>

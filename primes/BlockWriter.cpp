@@ -1,4 +1,4 @@
-#include "BlockWriter.h"
+#include "primes/BlockWriter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "BlockText.h"
-#include "ListDecimals.h"
+#include "primes/BlockText.h"
+#include "primes/ListDecimals.h"
 
 #include <primesieve/iterator.hpp>
 

@@ -1,4 +1,4 @@
-#include "DecimalText.h"
+#include "primes/DecimalText.h"
 
 void AppendUnsigned(AnsiString &text, std::uint32_t number)
 {

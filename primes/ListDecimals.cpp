@@ -1,4 +1,4 @@
-#include "ListDecimals.h"
+#include "primes/ListDecimals.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "ListLength.h"
+#include "primes/ListLength.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiString.h"
+#include "base/AnsiString.h"
 
 #include <cstddef>
 

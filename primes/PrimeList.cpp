@@ -1,6 +1,6 @@
-#include "PrimeList.h"
+#include "primes/PrimeList.h"
 
-#include "BlockQueue.h"
+#include "primes/BlockQueue.h"
 
 #include <algorithm>
 #include <exception>

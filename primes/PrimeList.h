@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "BlockText.h"
-#include "BlockWriter.h"
+#include "base/AnsiString.h"
+#include "primes/BlockText.h"
+#include "primes/BlockWriter.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,10 +1,10 @@
-#include "PrimeState.h"
+#include "primes/PrimeState.h"
 
-#include "DecimalText.h"
-#include "FieldNumber.h"
-#include "ListLength.h"
-#include "ListRoom.h"
-#include "TrialDivision.h"
+#include "primes/DecimalText.h"
+#include "primes/FieldNumber.h"
+#include "primes/ListLength.h"
+#include "primes/ListRoom.h"
+#include "primes/TrialDivision.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "AnsiString.h"
-#include "PrimeList.h"
-#include "Verdict.h"
-#include "WalkBounds.h"
+#include "base/AnsiString.h"
+#include "primes/PrimeList.h"
+#include "primes/Verdict.h"
+#include "primes/WalkBounds.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "TrialDivision.h"
+#include "primes/TrialDivision.h"
 
 #include <primesieve.hpp>
 

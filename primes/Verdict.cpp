@@ -1,7 +1,7 @@
-#include "Verdict.h"
+#include "primes/Verdict.h"
 
-#include "DecimalText.h"
-#include "TrialDivision.h"
+#include "primes/DecimalText.h"
+#include "primes/TrialDivision.h"
 
 const char *RefusalMessage(VerdictRefusal refusal)
 {

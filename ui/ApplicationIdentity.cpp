@@ -1,6 +1,6 @@
-#include "ApplicationIdentity.h"
+#include "ui/ApplicationIdentity.h"
 
-#include "quorvane.xpm"
+#include "ui/quorvane.xpm"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,9 +1,9 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Application.h"
-#include "BusyCursor.h"
-#include "FieldNumber.h"
-#include "Windows1252.h"
+#include "base/Windows1252.h"
+#include "platform/Application.h"
+#include "primes/FieldNumber.h"
+#include "ui/BusyCursor.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -51,7 +51,7 @@ void TForm1::CurrencyEdit2KeyPress(TObject *, QChar &Key)
                                 QString::fromUtf8(kRefusalCaption), MB_OK);
         return;
     }
-    Label2->SetCaption(QString::fromStdU16String(pane::FromWindows1252(verdict.sentence)));
+    Label2->SetCaption(QString::fromStdU16String(base::FromWindows1252(verdict.sentence)));
 }
 
 void TForm1::Button1Click(TObject *)

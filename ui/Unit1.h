@@ -1,13 +1,13 @@
 #pragma once
 
-#include "Button.h"
-#include "CurrencyEdit.h"
-#include "Events.h"
-#include "Form.h"
-#include "Label.h"
-#include "Menu.h"
-#include "PrimeState.h"
-#include "RichEdit.h"
+#include "pane/widget/RichEdit.h"
+#include "platform/Button.h"
+#include "platform/CurrencyEdit.h"
+#include "platform/Events.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
+#include "platform/Menu.h"
+#include "primes/PrimeState.h"
 
 // The one window of Quorvane: the limit field and its search, the number field and its
 // verdict, the list pane and its file menu. It owns the arithmetic's four fields.

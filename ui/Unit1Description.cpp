@@ -1,10 +1,10 @@
 // The form description of TForm1: every component with its place, size and settings, in
 // the order of creation, and the wiring of its events to the handlers.
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Verdict.h"
-#include "WindowFont.h"
-#include "Windows1252.h"
+#include "base/Windows1252.h"
+#include "primes/Verdict.h"
+#include "ui/WindowFont.h"
 
 #include <QMenuBar>
 #include <QPalette>
@@ -22,7 +22,7 @@ constexpr int kListPaneHeight = 192;
 QString LongestVerdict()
 {
     return QString::fromStdU16String(
-        pane::FromWindows1252(VerdictSentence(std::numeric_limits<std::int32_t>::min(), false)));
+        base::FromWindows1252(VerdictSentence(std::numeric_limits<std::int32_t>::min(), false)));
 }
 
 // The face of buttons and dialogs, which the window uses as its background.

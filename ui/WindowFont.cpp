@@ -1,6 +1,6 @@
-#include "WindowFont.h"
+#include "ui/WindowFont.h"
 
-#include "Label.h"
+#include "platform/Label.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
-#include "Application.h"
-#include "ApplicationIdentity.h"
-#include "Exception.h"
-#include "Unit1.h"
+#include "platform/Application.h"
+#include "platform/Exception.h"
+#include "ui/ApplicationIdentity.h"
+#include "ui/Unit1.h"
 
 int main(int argc, char **argv)
 {

@@ -1,8 +1,8 @@
 // libFuzzer target: any bytes load without a crash, an overread or a hang, and whatever the
 // RTF reader accepts is written back so that it reads the same again.
-#include "RtfReader.h"
-#include "RtfWriter.h"
-#include "SameContent.h"
+#include "pane/rtf/RtfReader.h"
+#include "pane/rtf/RtfWriter.h"
+#include "tests/support/DocumentChecks.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -11,9 +11,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const pane::Document loaded = rtf::ReadRichText(bytes);
-    const std::optional<pane::Document> again = rtf::ReadRtf(rtf::WriteRtf(loaded));
-    if (!again || !pane::SameContent(*again, loaded)) {
+    const pane::store::Document loaded = pane::rtf::ReadRichText(bytes);
+    const std::optional<pane::store::Document> again = pane::rtf::ReadRtf(pane::rtf::WriteRtf(loaded));
+    if (!again || !pane::store::SameContent(*again, loaded)) {
         std::fputs("the document written back does not read the same\n", stderr);
         std::abort();
     }

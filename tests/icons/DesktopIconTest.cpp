@@ -1,8 +1,8 @@
 // The desktop icon is the window's picture at every size: pixel for pixel at 32, and at each
 // other size the numbers 1 to 25 as equal, separate squares with the primes in gold.
-#include "IconPicture.h"
-#include "IconRaster.h"
-#include "WindowIconImage.h"
+#include "icons/IconPicture.h"
+#include "icons/IconRaster.h"
+#include "icons/WindowIconImage.h"
 
 #include <QImage>
 #include <QList>

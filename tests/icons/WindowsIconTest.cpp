@@ -1,6 +1,6 @@
 // The Windows executable's icon file holds the window's picture in 16 colours.
-#include "WindowIconImage.h"
-#include "WindowsIcon.h"
+#include "icons/WindowIconImage.h"
+#include "icons/WindowsIcon.h"
 
 #include <QImage>
 

@@ -1,10 +1,10 @@
 // The application object: its boxes, the exceptions that leave event handlers, the message
 // loop and the beep.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Application.h"
-#include "Beep.h"
-#include "Button.h"
+#include "platform/Application.h"
+#include "platform/Beep.h"
+#include "platform/Button.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -23,7 +23,7 @@ protected:
 
 TEST_F(ApplicationTest, MessageBoxHasOneOkButtonAndNoIcon)
 {
-    BoxCloser closer;
+    BoxProbe closer;
     const int answer = Application->MessageBox(QStringLiteral("La valeur maximale admissible est 2147483646."),
                                                QString::fromUtf8("Dépassement mémoire"), MB_OK);
     ExpectBox(closer.seen, QString::fromUtf8("Dépassement mémoire"), QMessageBox::NoIcon,
@@ -35,7 +35,7 @@ TEST_F(ApplicationTest, TitleIsTheCaptionOfTheErrorBox)
 {
     Application->SetTitle(QStringLiteral("Autre titre"));
     EXPECT_EQ(Application->Title(), QStringLiteral("Autre titre"));
-    BoxCloser closer;
+    BoxProbe closer;
     Application->ShowException(Exception(QStringLiteral("Erreur")));
     ExpectBox(closer.seen, QStringLiteral("Autre titre"), QMessageBox::Critical, QStringLiteral("Erreur."));
 }
@@ -61,7 +61,7 @@ class FullStopTest : public ApplicationTest, public ::testing::WithParamInterfac
 
 TEST_P(FullStopTest, ShowExceptionEndsTheMessageWithAFullStopAfterHigherCharacters)
 {
-    BoxCloser closer;
+    BoxProbe closer;
     Application->ShowException(Exception(QString::fromUtf8(GetParam().message)));
     ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
 }
@@ -81,7 +81,7 @@ TEST_F(ApplicationTest, ExceptionLeavingAClickHandlerIsShownAndTheProgramGoesOn)
     form.show();
 
     for (int round = 1; round <= 2; ++round) {
-        BoxCloser closer;
+        BoxProbe closer;
         QTest::mouseClick(button, Qt::LeftButton);
         ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
                   QString::fromUtf8("Impossible de créer le fichier Nombre premier.txt."));
@@ -104,7 +104,7 @@ public:
 TEST_F(ApplicationTest, ExceptionLeavingAnyEventHandlerIsShownWhereTheEventWasDispatched)
 {
     ThrowingObject object;
-    BoxCloser closer;
+    BoxProbe closer;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&object);
     ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical,
@@ -135,7 +135,7 @@ TEST_P(ForeignExceptionTest, IsShownFromAComponentHandler)
     form.setCentralWidget(button);
     button->OnClick = [](TObject *) { GetParam().raise(); };
     form.show();
-    BoxCloser closer;
+    BoxProbe closer;
     QTest::mouseClick(button, Qt::LeftButton);
     ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
 }
@@ -151,7 +151,7 @@ TEST_P(ForeignExceptionTest, IsShownFromAnyEventHandler)
             return QObject::event(event);
         }
     } object;
-    BoxCloser closer;
+    BoxProbe closer;
     QCoreApplication::postEvent(&object, new QEvent(QEvent::User));
     QCoreApplication::sendPostedEvents(&object);
     ExpectBox(closer.seen, QStringLiteral("Quorvane"), QMessageBox::Critical, QString::fromUtf8(GetParam().shown));
@@ -176,7 +176,7 @@ TEST_F(ApplicationTest, RunShowsExceptionsAndReturnsWhenTheMainFormClosesThenDes
     EXPECT_EQ(Application->MainForm(), form);
     EXPECT_TRUE(form->isVisible()) << "the main form shows at once";
 
-    BoxCloser closer;
+    BoxProbe closer;
     QTimer closeOnceTheBoxIsGone;
     QObject::connect(&closeOnceTheBoxIsGone, &QTimer::timeout, [&] {
         if (closer.seen && !QApplication::activeModalWidget() && watch)

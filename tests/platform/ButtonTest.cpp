@@ -1,7 +1,7 @@
 // The push button: clicked by Enter or Space only while it has the focus.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Button.h"
+#include "platform/Button.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,7 @@
 // The labels: their caption, and the shadow label's drawing.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Label.h"
+#include "platform/Label.h"
 
 #include <QImage>
 

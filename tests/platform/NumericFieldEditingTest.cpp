@@ -1,8 +1,8 @@
 // A numeric field's two faces, its regrouping while typing, what it selects when the focus
 // comes, and pastes.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -140,7 +140,7 @@ TEST_F(NumericFieldTest, LendingTheFocusToABoxNeitherLeavesNorReentersTheField)
     int exits = 0;
     number->OnExit = [&](TObject *) { ++exits; };
 
-    BoxCloser closer;
+    BoxProbe closer;
     Application->MessageBox(QStringLiteral("refus"), QStringLiteral("titre"), MB_OK);
 
     ASSERT_TRUE(closer.seen.has_value());

@@ -1,8 +1,8 @@
 // Which typed characters a numeric field takes, which it refuses with a beep, and what its
 // key handler sees.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Exception.h"
+#include "platform/Exception.h"
 
 #include <QTest>
 
@@ -133,7 +133,7 @@ TEST_F(NumericFieldTest, ExceptionInTheKeyHandlerIsShownAndDropsTheKey)
 {
     Edit(*number, QStringLiteral("1"));
     number->OnKeyPress = [](TObject *, QChar &) { throw Exception(QStringLiteral("Erreur au chargement du flux")); };
-    BoxCloser closer;
+    BoxProbe closer;
 
     QTest::keyClick(number, '2');
 

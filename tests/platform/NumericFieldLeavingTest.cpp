@@ -1,6 +1,6 @@
 // Leaving a numeric field: what it stores, what it shows, and its refusal of a text that is
 // no number.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <QMenuBar>
 #include <QPushButton>
@@ -50,7 +50,7 @@ TEST_F(LeavingTest, EmptyTextStoresTheLowerBound)
 TEST_F(LeavingTest, NoNumberShowsTheErrorAndKeepsTheFocus)
 {
     Edit(*limit, QStringLiteral(" 1E "));
-    BoxCloser closer;
+    BoxProbe closer;
 
     QTest::keyClick(limit, Qt::Key_Tab);
 
@@ -71,7 +71,7 @@ TEST_F(LeavingTest, NoNumberShowsTheErrorAndKeepsTheFocus)
 TEST_F(LeavingTest, NoNumberLeftByAClickKeepsTheFocus)
 {
     Edit(*number, QStringLiteral("+"));
-    BoxCloser closer;
+    BoxProbe closer;
 
     QTest::mouseClick(limit, Qt::LeftButton);
 
@@ -87,7 +87,7 @@ TEST_F(LeavingTest, ClickOnAButtonWhileTheTextIsNoNumberDoesNotPressIt)
     int clicks = 0;
     QObject::connect(static_cast<QPushButton *>(elsewhere), &QPushButton::clicked, [&] { ++clicks; });
     Edit(*number, QStringLiteral("-,"));
-    BoxCloser closer;
+    BoxProbe closer;
 
     QTest::mouseClick(elsewhere, Qt::LeftButton);
 
@@ -124,7 +124,7 @@ TEST_P(MenuBarGivingTheFocusBack, LeavesTheTypingAsItWas)
     const QString typed = QString::fromLatin1(GetParam());
     Edit(*limit, typed);
     limit->selectAll();
-    BoxCloser closer;
+    BoxProbe closer;
 
     OpenTheMenuThenCloseIt();
     ASSERT_FALSE(closer.seen.has_value()) << "no error box while the menu bar has the focus";
@@ -156,7 +156,7 @@ TEST_F(MenuBarTest, HandingTheFocusOnWithNoNumberShowsTheErrorAndKeepsTheFocus)
     int clicks = 0;
     QObject::connect(static_cast<QPushButton *>(elsewhere), &QPushButton::clicked, [&] { ++clicks; });
     Edit(*limit, QStringLiteral("1E"));
-    BoxCloser closer;
+    BoxProbe closer;
     OpenTheMenuThenCloseIt();
     ASSERT_FALSE(closer.seen.has_value()) << "no error box while the menu bar has the focus";
 

@@ -1,5 +1,5 @@
 // Reading a numeric field's value from whatever its text holds, in two locales.
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
 #include <QTest>
 

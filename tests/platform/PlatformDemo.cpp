@@ -1,10 +1,10 @@
 // A window of the platform's components laid out as the program's window is, to look at
 // under a real X server. Not a test: run it, look, close it.
-#include "Application.h"
-#include "Button.h"
-#include "CurrencyEdit.h"
-#include "Form.h"
-#include "Label.h"
+#include "platform/Application.h"
+#include "platform/Button.h"
+#include "platform/CurrencyEdit.h"
+#include "platform/Form.h"
+#include "platform/Label.h"
 
 namespace {
 

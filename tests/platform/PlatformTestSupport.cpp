@@ -1,35 +1,12 @@
-#include "PlatformTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
 
-#include "Application.h"
-#include "Beep.h"
+#include "platform/Application.h"
+#include "platform/Beep.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
-
-BoxCloser::BoxCloser()
-{
-    QObject::connect(&poll_, &QTimer::timeout, [this] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll_.stop();
-        seen = SeenBox{box->windowTitle(), box->text(), box->icon(), box->standardButtons()};
-        box->button(QMessageBox::Ok)->click();
-    });
-    poll_.start(0);
-}
-
-void ExpectBox(const std::optional<SeenBox> &seen, const QString &caption, QMessageBox::Icon icon,
-               const QString &text)
-{
-    ASSERT_TRUE(seen.has_value()) << "no message box";
-    EXPECT_EQ(seen->caption, caption);
-    EXPECT_EQ(seen->icon, icon);
-    EXPECT_EQ(seen->text, text);
-    EXPECT_EQ(seen->buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
-}
 
 bool Eventually(const std::function<bool()> &condition)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
-#include "CurrencyEdit.h"
-#include "Form.h"
+#include "platform/CurrencyEdit.h"
+#include "platform/Form.h"
+#include "tests/support/BoxProbe.h"
+#include "tests/support/CaseName.h"
 
 #include <QLocale>
 #include <QMessageBox>
@@ -13,29 +15,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-
-// What a message box showed the user.
-struct SeenBox {
-    QString caption;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QMessageBox::StandardButtons buttons;
-};
-
-// Closes, with its OK button, the first message box that opens while it lives, and keeps what
-// the box showed. Arm it before the action that should open the box.
-class BoxCloser {
-public:
-    BoxCloser();
-    std::optional<SeenBox> seen;
-
-private:
-    QTimer poll_;
-};
-
-// Expects one box with this caption, icon and text, and a lone OK button.
-void ExpectBox(const std::optional<SeenBox> &seen, const QString &caption, QMessageBox::Icon icon,
-               const QString &text);
 
 // Whether the condition comes true within a short while, events running meanwhile. (QTRY_*
 // and QVERIFY report to QTest, not to GoogleTest.)
@@ -81,10 +60,3 @@ protected:
 
 QString Grouped(const char *digitsWithSpaces);   // "1 000" with the locale's grouping character
 
-// Names each instance of a table-driven test after its case's `name`.
-struct CaseName {
-    template <class Param> std::string operator()(const ::testing::TestParamInfo<Param> &test) const
-    {
-        return test.param.name;
-    }
-};

@@ -1,8 +1,8 @@
 // Reading the results file: only a regular file, whole, as it stood at one moment.
-#include "ResultsFile.h"
+#include "platform/files/ResultsFile.h"
 
-#include "PlatformTestSupport.h"
-#include "ResultsFileTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ResultsFileTestSupport.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ResultsFileTestSupport.h"
+#include "tests/platform/ResultsFileTestSupport.h"
 
 #include <QFile>
 

@@ -1,9 +1,9 @@
 // Saving the results file: replaced whole where it can be, written in place where its identity
 // or its folder asks for it, never over something that is not a regular file.
-#include "ResultsFile.h"
+#include "platform/files/ResultsFile.h"
 
-#include "PlatformTestSupport.h"
-#include "ResultsFileTestSupport.h"
+#include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ResultsFileTestSupport.h"
 
 #include <QDir>
 #include <QFile>

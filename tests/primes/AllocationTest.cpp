@@ -1,5 +1,5 @@
-#include "PrimeList.h"
-#include "PrimeState.h"
+#include "primes/PrimeList.h"
+#include "primes/PrimeState.h"
 
 #include <gtest/gtest.h>
 

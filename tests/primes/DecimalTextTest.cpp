@@ -1,5 +1,5 @@
-#include "DecimalText.h"
-#include "FieldNumber.h"
+#include "primes/DecimalText.h"
+#include "primes/FieldNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ExpectedList.h"
-#include "ListLength.h"
-#include "PrimeState.h"
+#include "primes/ListLength.h"
+#include "primes/PrimeState.h"
+#include "tests/primes/ExpectedList.h"
 
 #include <gtest/gtest.h>
 

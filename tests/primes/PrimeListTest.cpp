@@ -1,5 +1,5 @@
-#include "ExpectedList.h"
-#include "PrimeList.h"
+#include "primes/PrimeList.h"
+#include "tests/primes/ExpectedList.h"
 
 #include <gtest/gtest.h>
 

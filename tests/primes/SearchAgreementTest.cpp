@@ -1,5 +1,5 @@
-#include "ExpectedList.h"
-#include "PrimeState.h"
+#include "primes/PrimeState.h"
+#include "tests/primes/ExpectedList.h"
 
 #include <gtest/gtest.h>
 

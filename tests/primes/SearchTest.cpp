@@ -1,6 +1,6 @@
-#include "PrimeState.h"
-#include "ExpectedList.h"
-#include "TrialDivision.h"
+#include "primes/PrimeState.h"
+#include "primes/TrialDivision.h"
+#include "tests/primes/ExpectedList.h"
 
 #include <gtest/gtest.h>
 

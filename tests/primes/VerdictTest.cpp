@@ -1,4 +1,4 @@
-#include "PrimeState.h"
+#include "primes/PrimeState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Widget tests run inside the program's own application object (so an exception leaving an
 // event handler is caught as in the program), in a known locale; a test that needs another
 // sets it with QLocale::setDefault and puts this one back.
-#include "Application.h"
+#include "platform/Application.h"
 
 #include <QLocale>
 

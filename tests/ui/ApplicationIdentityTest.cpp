@@ -1,5 +1,5 @@
 // What the desktop shows of the program: version, icon, and Qt's own texts in French.
-#include "ApplicationIdentity.h"
+#include "ui/ApplicationIdentity.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,5 +1,5 @@
 // Where the machine has a face with Arial's metrics, the window keeps the design's size.
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QFontInfo>
 

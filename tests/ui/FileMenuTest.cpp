@@ -1,7 +1,7 @@
 // The File menu wired into the window: its shortcuts from every control, the results file
 // in the current directory, and its open error.
-#include "ModalBoxProbe.h"
-#include "WindowFixture.h"
+#include "tests/support/BoxProbe.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QFile>
 
@@ -56,7 +56,7 @@ TEST_F(FileMenu, LoadWithoutTheFileShowsTheOpenErrorAndKeepsThePane)
     QTest::mouseClick(form->Button1, Qt::LeftButton);
     const QString list = form->RichEdit1->Text();
 
-    ModalBoxProbe probe;
+    BoxProbe probe;
     QTest::keyClick(form->CurrencyEdit1, Qt::Key_L, Qt::ControlModifier);
 
     ASSERT_TRUE(probe.seen.has_value());

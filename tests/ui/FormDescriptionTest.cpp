@@ -1,5 +1,5 @@
 // The window as built: caption, places, sizes, names, tab order and the state at start.
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QMenuBar>
 

@@ -1,6 +1,6 @@
 // The notice and the verdict show whole in the boxes laid out for them, whatever sans face
 // the machine has: nothing of them lies beyond their labels when the labels are made larger.
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // The window's texts on a machine whose one sans face is DejaVu Sans, wider and taller than
 // the face the window was laid out for.
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

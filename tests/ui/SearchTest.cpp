@@ -1,5 +1,5 @@
 // The limit field and the "Chercher" button: Limit kept from the field, the search, the focus.
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
 #include <QClipboard>
 #include <QCursor>

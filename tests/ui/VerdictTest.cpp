@@ -1,9 +1,9 @@
 // The number field: Enter gives the verdict in Label2 and keeps the focus; refused values
 // show their box and change nothing.
-#include "ModalBoxProbe.h"
-#include "WindowFixture.h"
+#include "tests/support/BoxProbe.h"
+#include "tests/ui/WindowFixture.h"
 
-#include "Verdict.h"
+#include "primes/Verdict.h"
 
 #include <QClipboard>
 
@@ -48,7 +48,7 @@ TEST_P(NumberFieldRefusal, ShowsItsBoxAndLeavesTheLastVerdict)
     form->CurrencyEdit2->selectAll();
     Type(form->CurrencyEdit2, QString::fromUtf8(GetParam().typed));
 
-    ModalBoxProbe probe;
+    BoxProbe probe;
     PressEnter(form->CurrencyEdit2);
 
     ASSERT_TRUE(probe.seen.has_value());

@@ -1,6 +1,6 @@
-#include "WindowFixture.h"
+#include "tests/ui/WindowFixture.h"
 
-#include "Application.h"
+#include "platform/Application.h"
 
 void WindowTest::SetUp()
 {

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "pane/store/Document.h"
+#include "pane/store/EditHistory.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+class QAccessibleEvent;
+class QObject;
+
+namespace pane::access {
+
+// Tells a screen reader what changed in the list pane, as Qt's AT-SPI bridge expects it:
+// text inserted, removed or replaced (with the text, which the bridge puts in its signal),
+// the caret moved, the selection changed. The pane calls it after every change of content
+// and of selection; it keeps track of the edits in between by listening to the document.
+//
+// The bridge sends the text of a change whole, so a change is told with at most
+// kAccessibleTextLimit characters of it (AccessibleText.h): replacing a list of 500 million
+// characters costs megabytes on the bus, not gigabytes. What an edit removed is gone when
+// the pane tells, so the text around the selection is kept at each call while a screen reader
+// listens: a deletion by the keyboard, a cut, typing over a selection or an undo next to the
+// caret is told in its own words; anything else (a new text, a change far from the
+// selection) as spaces of its length, as Qt's own text edits do.
+class AccessibleEvents : public store::DocumentListener {
+public:
+    // Also has Qt build the pane's accessibility interface.
+    AccessibleEvents(QObject *pane, store::Document &document);
+    ~AccessibleEvents() override;
+    AccessibleEvents(const AccessibleEvents &) = delete;
+    AccessibleEvents &operator=(const AccessibleEvents &) = delete;
+
+    void ContentChanged(store::Selection selection);
+    void SelectionMoved(store::Selection selection);
+
+    // Where the events go: Qt hands them to a screen reader while one is active. Tests, where
+    // none ever is, take them with their own sink (nullptr gives them back to Qt).
+    using Sink = void (*)(QAccessibleEvent *);
+    static void SetSink(Sink sink);
+
+    void ChunksReplaced(std::size_t, std::size_t, std::size_t) override {}
+    void TextReplaced(Position at, Position removed, Position inserted) override;
+    void ContentReset() override;
+
+private:
+    struct Edit {
+        Position at;
+        Position removed;
+        Position inserted;
+    };
+
+    static bool Listening();
+    void TellEdits();
+    void TellSelection(store::Selection selection);
+    QString RemovedText(const Edit &edit, bool first) const;
+    QString InsertedText(const Edit &edit) const;
+    void Remember(store::Selection selection);
+
+    QObject *pane_;
+    store::Document &document_;
+    std::vector<Edit> edits_;       // since the last call
+    bool reset_ = false;
+    Position length_ = 0;           // at the last call
+    store::Selection told_;
+    Position nearFrom_ = 0;         // the text around the selection at the last call
+    std::u16string near_;
+    bool nearKept_ = false;
+};
+
+} // namespace pane::access

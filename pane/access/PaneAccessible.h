@@ -1,0 +1,64 @@
+#pragma once
+
+#include "pane/access/AccessibleText.h"
+
+#include <QAccessibleWidget>
+
+class TRichEdit;
+
+namespace pane::access {
+
+// The list pane as a screen reader and the AT-SPI tests meet it: an editable multi-line text
+// named by the window ("Liste des nombres premiers"), with its text by ranges and by units,
+// its caret and selection, the place of each character shown, its formatting, and edits
+// that the user can undo. Offsets and sizes are those of AccessibleText.h.
+class PaneAccessible : public QAccessibleWidget,
+                       public QAccessibleTextInterface,
+                       public QAccessibleEditableTextInterface {
+public:
+    explicit PaneAccessible(TRichEdit *pane);
+
+    QAccessible::State state() const override;
+    QString text(QAccessible::Text kind) const override;
+    void setText(QAccessible::Text kind, const QString &text) override;
+    void *interface_cast(QAccessible::InterfaceType type) override;
+
+    // QAccessibleTextInterface
+    void selection(int selectionIndex, int *startOffset, int *endOffset) const override;
+    int selectionCount() const override;
+    void addSelection(int startOffset, int endOffset) override;
+    void removeSelection(int selectionIndex) override;
+    void setSelection(int selectionIndex, int startOffset, int endOffset) override;
+    int cursorPosition() const override;
+    void setCursorPosition(int position) override;
+    QString text(int startOffset, int endOffset) const override;
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                             int *endOffset) const override;
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                            int *endOffset) const override;
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
+                         int *endOffset) const override;
+    int characterCount() const override;
+    QRect characterRect(int offset) const override;
+    int offsetAtPoint(const QPoint &point) const override;
+    void scrollToSubstring(int startIndex, int endIndex) override;
+    QString attributes(int offset, int *startOffset, int *endOffset) const override;
+
+    // QAccessibleEditableTextInterface
+    void deleteText(int startOffset, int endOffset) override;
+    void insertText(int offset, const QString &text) override;
+    void replaceText(int startOffset, int endOffset, const QString &text) override;
+
+private:
+    TRichEdit &Pane() const;
+    TextRange UnitAt(Position at, QAccessible::TextBoundaryType boundary) const;
+    TextRange LineAt(Position at) const;
+    // Answers with the text of `range` and its offsets.
+    QString Answer(TextRange range, int *startOffset, int *endOffset) const;
+};
+
+// Has Qt build a PaneAccessible for every list pane. Needs the application object; more
+// calls change nothing.
+void InstallPaneAccessibility();
+
+} // namespace pane::access

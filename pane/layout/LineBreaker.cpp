@@ -1,0 +1,297 @@
+#include "pane/layout/LineBreaker.h"
+
+#include "base/Utf16.h"
+#include "pane/layout/BreakClasses.h"
+
+#include <QTextOption>
+
+#include <cmath>
+
+namespace pane::layout {
+namespace {
+
+constexpr std::size_t kShapedCacheSize = 64;
+// How far back a resynchronisation looks for a paragraph start, then for a space.
+constexpr Position kResyncParagraphReach = 4096;
+constexpr Position kResyncWordReach = 1024;
+constexpr Position kResyncLinesBack = 1024;
+constexpr Position kResyncGrid = 4096;
+
+// The state of greedy breaking within one paragraph.
+class GreedyLine {
+public:
+    GreedyLine(Position start, qreal width, const std::function<bool(const LineSpan &)> &visit)
+        : start_(start), width_(width > 0 ? width : std::numeric_limits<qreal>::infinity()), visit_(visit)
+    {
+    }
+
+    Position Start() const { return start_; }
+
+    // Takes the character at `at`; false once the visit wants no more lines.
+    bool Take(Position at, BreakClass kind, float advance)
+    {
+        switch (kind) {
+        case BreakClass::ParagraphEnd:
+        case BreakClass::LineEnd:
+            return Emit(at + 1, 0);
+        case BreakClass::Space:
+            // Spaces hang past the edge rather than start a line.
+            x_ += advance;
+            MarkBreak(at + 1);
+            return true;
+        case BreakClass::Tab:
+            x_ = (std::floor(x_ / LineBreaker::kTabStop) + 1) * LineBreaker::kTabStop;
+            MarkBreak(at + 1);
+            return true;
+        case BreakClass::Ideograph:
+            if (at > start_)
+                MarkBreak(at);
+            break;
+        default:
+            break;
+        }
+        if (advance > 0) {
+            while (x_ + advance > width_ && at > start_) {
+                const bool ok = breakAt_ > start_ ? Emit(breakAt_, x_ - xAtBreak_) : Emit(at, 0);
+                if (!ok)
+                    return false;
+            }
+        }
+        if (at - start_ >= LineBreaker::kMaxLineLength && !Emit(at, 0))
+            return false;
+        x_ += advance;
+        if (kind == BreakClass::BreakAfter || kind == BreakClass::Ideograph)
+            MarkBreak(at + 1);
+        return true;
+    }
+
+    // The paragraph ended with the document.
+    void Finish(Position end) { Emit(end, 0); }
+
+private:
+    void MarkBreak(Position at)
+    {
+        breakAt_ = at;
+        xAtBreak_ = x_;
+    }
+
+    bool Emit(Position next, qreal carried)
+    {
+        LineSpan line;
+        line.start = start_;
+        line.next = next;
+        start_ = next;
+        x_ = carried;
+        breakAt_ = -1;
+        return visit_(line);
+    }
+
+    Position start_;
+    qreal width_;
+    const std::function<bool(const LineSpan &)> &visit_;
+    qreal x_ = 0;
+    Position breakAt_ = -1;
+    qreal xAtBreak_ = 0;
+};
+
+} // namespace
+
+LineBreaker::LineBreaker(const store::Document &document, Fonts &fonts) : document_(document), fonts_(fonts) {}
+
+void LineBreaker::SetWidth(qreal width)
+{
+    width_ = width;
+    Forget();
+}
+
+void LineBreaker::Forget()
+{
+    shaped_.clear();
+}
+
+void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+{
+    Position at = std::clamp<Position>(lineStart, 0, document_.Length());
+    while (at >= 0) {
+        const bool paragraphStart = at == 0 || document_.At(at - 1) == u'\n';
+        const Position start = paragraphStart ? at : document_.ParagraphStart(at, kShapedParagraphLimit);
+        const std::shared_ptr<const ShapedParagraph> shaped = start >= 0 ? ShapedAt(start) : nullptr;
+        at = shaped ? BreakShaped(shaped, at, visit) : BreakGreedily(at, visit);
+    }
+}
+
+Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+{
+    GreedyLine line(lineStart, width_, visit);
+    Position next = -1;
+    bool stopped = false;
+    const std::array<BreakClass, 256> &narrowClasses = Windows1252BreakClasses();
+    document_.ForEachSpan(lineStart, document_.Length(), [&](Position spanStart, const store::TextSpan &span) {
+        FontOfFormat &font = fonts_.Of(span.format);
+        for (std::uint32_t i = 0; i < span.length; ++i) {
+            const Position at = spanStart + i;
+            BreakClass kind;
+            float advance;
+            if (span.narrow) {
+                const unsigned char byte = static_cast<unsigned char>(span.narrow[i]);
+                kind = narrowClasses[byte];
+                advance = font.NarrowAdvance(byte);
+            } else {
+                const char16_t c = span.wide[i];
+                kind = BreakClassOf(c);
+                if (base::IsHighSurrogate(c) && i + 1 < span.length && base::IsLowSurrogate(span.wide[i + 1]))
+                    advance = font.PairAdvance(c, span.wide[i + 1]);
+                else
+                    advance = font.Advance(c);
+            }
+            if (!line.Take(at, kind, advance)) {
+                stopped = true;
+                return false;
+            }
+            if (kind == BreakClass::ParagraphEnd) {
+                next = at + 1;
+                return false;
+            }
+        }
+        return true;
+    });
+    if (stopped)
+        return -1;
+    if (next < 0) {
+        // The paragraph runs to the end of the document: its last line ends there.
+        line.Finish(document_.Length());
+        return -1;
+    }
+    return NextParagraph(next, visit);
+}
+
+Position LineBreaker::NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit)
+{
+    if (start < document_.Length())
+        return start;
+    // A final paragraph break is followed by one empty line.
+    LineSpan empty;
+    empty.start = empty.next = start;
+    visit(empty);
+    return -1;
+}
+
+std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphStart)
+{
+    // A paragraph that ends in the chunk it starts in, kept one byte a character, holds no
+    // character that needs shaping: the common case, answered without a search.
+    const std::size_t chunk = document_.ChunkIndexOf(paragraphStart);
+    if (!document_.Chunk(chunk).IsWide()) {
+        const Position end = document_.ParagraphEnd(paragraphStart, document_.ChunkEnd(chunk) - paragraphStart);
+        if (end >= 0 && end < document_.ChunkEnd(chunk))
+            return nullptr;
+    }
+    if (const auto found = shaped_.find(paragraphStart); found != shaped_.end())
+        return found->second;
+    const Position end = document_.ParagraphEnd(paragraphStart, kShapedParagraphLimit);
+    if (end < 0)
+        return nullptr;
+    bool needsShaping = false;
+    document_.ForEachSpan(paragraphStart, end, [&](Position, const store::TextSpan &span) {
+        if (span.wide) {
+            for (std::uint32_t i = 0; i < span.length && !needsShaping; ++i)
+                needsShaping = NeedsShaping(span.wide[i]);
+        }
+        return !needsShaping;
+    });
+    if (!needsShaping)
+        return nullptr;
+
+    auto paragraph = std::make_shared<ShapedParagraph>();
+    paragraph->start = paragraphStart;
+    paragraph->end = end;
+    const std::u16string text = document_.Text(paragraphStart, end);
+    QList<QTextLayout::FormatRange> ranges;
+    document_.ForEachSpan(paragraphStart, end, [&](Position spanStart, const store::TextSpan &span) {
+        ranges.append({int(spanStart - paragraphStart), int(span.length), fonts_.Of(span.format).CharFormat()});
+    });
+    QTextLayout &layout = paragraph->layout;
+    const QString qtext = QString::fromStdU16String(text);
+    layout.setText(qtext);
+    layout.setFont(fonts_.Base());
+    layout.setFormats(ranges);
+    QTextOption option;
+    // A right-to-left paragraph starts at the right edge, as in any text editor.
+    option.setTextDirection(qtext.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(qtext.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTabStopDistance(kTabStop);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal y = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width_ > 0 ? width_ : 1e9);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        paragraph->lineStarts.push_back(paragraphStart + line.textStart());
+    }
+    layout.endLayout();
+    if (paragraph->lineStarts.empty())
+        paragraph->lineStarts.push_back(paragraphStart);
+
+    if (shaped_.size() >= kShapedCacheSize)
+        shaped_.clear();
+    shaped_.emplace(paragraphStart, paragraph);
+    return paragraph;
+}
+
+Position LineBreaker::BreakShaped(const std::shared_ptr<const ShapedParagraph> &paragraph, Position lineStart,
+                                  const std::function<bool(const LineSpan &)> &visit)
+{
+    const std::vector<Position> &starts = paragraph->lineStarts;
+    // The line holding lineStart, which may be a guess rather than a line start.
+    std::size_t index = std::size_t(std::upper_bound(starts.begin(), starts.end(), lineStart) - starts.begin());
+    index = index == 0 ? 0 : index - 1;
+    const bool hasBreak = paragraph->end < document_.Length();
+    for (; index < starts.size(); ++index) {
+        LineSpan line;
+        line.start = starts[index];
+        line.next = index + 1 < starts.size() ? starts[index + 1] : paragraph->end + (hasBreak ? 1 : 0);
+        line.shaped = paragraph;
+        line.lineInParagraph = int(index);
+        if (!visit(line))
+            return -1;
+    }
+    return hasBreak ? NextParagraph(paragraph->end + 1, visit) : -1;
+}
+
+Position LineBreaker::ResyncPoint(Position at) const
+{
+    at = std::clamp<Position>(at, 0, document_.Length());
+    const Position paragraph = document_.ParagraphStart(at, kResyncParagraphReach);
+    if (paragraph >= 0)
+        return paragraph;
+    // A word start some lines back, so that the lines found from it up to `at` are full ones;
+    // taken on a grid, so that places near each other get the same lines, not lines shifted
+    // by a word.
+    const Position back = std::max<Position>((at - kResyncLinesBack) / kResyncGrid * kResyncGrid, 0);
+    const std::u16string before = document_.Text(back - kResyncWordReach, back);
+    const std::size_t space = before.find_last_of(u" \t");
+    return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;
+}
+
+LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
+{
+    LineHeight height;
+    // An empty line is as high as the format at its place.
+    const Position to = std::max(line.next, line.start + 1);
+    document_.ForEachSpan(line.start, std::min(to, document_.Length()), [&](Position, const store::TextSpan &span) {
+        FontOfFormat &font = fonts_.Of(span.format);
+        height.ascent = std::max(height.ascent, font.Ascent());
+        height.descent = std::max(height.descent, font.Descent());
+        height.leading = std::max(height.leading, font.Leading());
+    });
+    if (height.Total() == 0) {
+        const Position at = std::max<Position>(std::min(line.start, document_.Length() - 1), 0);
+        FontOfFormat &font = fonts_.Of(document_.Length() > 0 ? document_.FormatAt(at) : store::FormatTable::kPaneFormat);
+        height = {font.Ascent(), font.Descent(), font.Leading()};
+    }
+    return height;
+}
+
+} // namespace pane::layout

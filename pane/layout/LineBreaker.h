@@ -1,0 +1,89 @@
+#pragma once
+
+#include "pane/layout/Fonts.h"
+#include "pane/store/Document.h"
+
+#include <QTextLayout>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace pane::layout {
+
+// A paragraph short enough and complex enough (right-to-left text, combining marks) to be laid
+// out whole by Qt's shaper, as a text edit would.
+struct ShapedParagraph {
+    Position start;
+    Position end;   // its break, or the document's end
+    QTextLayout layout;
+    std::vector<Position> lineStarts;
+};
+
+// One line of the pane: it starts at `start` and the next one at `next` (its break and the
+// spaces at its end included).
+struct LineSpan {
+    Position start = 0;
+    Position next = 0;
+    std::shared_ptr<const ShapedParagraph> shaped;   // set for a line of a shaped paragraph
+    int lineInParagraph = -1;
+};
+
+// Where the pane's lines break, for any stretch of the document, without laying out what
+// comes before it: word wrap at the pane's width, each line filled greedily word by word
+// from its start. A line starting at a paragraph's start, or at any line start found so, gives
+// the same lines that follow it as a layout of the whole paragraph would. Written by hand
+// because Qt's text layout lays a paragraph out whole, and a list is one paragraph of up to
+// two billion characters; Qt still shapes the short paragraphs whose script needs it, and
+// draws every line.
+class LineBreaker {
+public:
+    // Paragraphs up to this long are shaped whole when their script asks for it.
+    static constexpr Position kShapedParagraphLimit = 8192;
+    // A line of characters without width (marks, joiners) still ends somewhere.
+    static constexpr Position kMaxLineLength = 16384;
+    static constexpr qreal kTabStop = 80;
+
+    LineBreaker(const store::Document &document, Fonts &fonts);
+
+    void SetWidth(qreal width);
+    qreal Width() const { return width_; }
+    // The text or the fonts changed: the shaped paragraphs are stale.
+    void Forget();
+
+    // Calls visit(line) for the line starting at `lineStart` and each one after, until visit
+    // returns false or the document ends. After a document's final paragraph break comes one
+    // empty line.
+    void ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+
+    // A line start near `at` and before it, found without knowing any line before: the
+    // paragraph's start when it is near, else the start of a word.
+    Position ResyncPoint(Position at) const;
+
+    // The height of a line and the distance from its top to its base line.
+    struct LineHeight {
+        qreal ascent = 0;
+        qreal descent = 0;
+        qreal leading = 0;
+        qreal Total() const { return ascent + descent + leading; }
+    };
+    LineHeight HeightOf(const LineSpan &line);
+
+private:
+    // Both return the next paragraph's start, or -1 when the document or the visit ended.
+    Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    Position BreakShaped(const std::shared_ptr<const ShapedParagraph> &paragraph, Position lineStart,
+                         const std::function<bool(const LineSpan &)> &visit);
+    // The paragraph after a break, or -1 after the empty line that ends a document ending
+    // with a break.
+    Position NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit);
+    std::shared_ptr<const ShapedParagraph> ShapedAt(Position paragraphStart);
+
+    const store::Document &document_;
+    Fonts &fonts_;
+    qreal width_ = 0;
+    std::unordered_map<Position, std::shared_ptr<const ShapedParagraph>> shaped_;
+};
+
+} // namespace pane::layout

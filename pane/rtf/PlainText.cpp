@@ -1,0 +1,18 @@
+#include "pane/rtf/PlainText.h"
+
+#include "pane/store/DocumentBuilder.h"
+
+namespace pane::rtf {
+
+store::Document ReadPlainText(std::string_view bytes)
+{
+    if (bytes.ends_with("\r\n"))
+        bytes.remove_suffix(2);
+    else if (bytes.ends_with('\r') || bytes.ends_with('\n'))
+        bytes.remove_suffix(1);
+    store::DocumentBuilder builder;
+    builder.AppendWindows1252Lines(bytes, store::FormatTable::kPaneFormat);
+    return builder.Finish();
+}
+
+} // namespace pane::rtf

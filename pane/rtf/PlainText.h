@@ -1,0 +1,13 @@
+#pragma once
+
+#include "pane/store/Document.h"
+
+#include <string_view>
+
+namespace pane::rtf {
+
+// Plain 8-bit Windows-1252 text: CR LF, LF and CR each end a paragraph, and a line end at
+// the very end ends the last line rather than starting an empty one.
+store::Document ReadPlainText(std::string_view bytes);
+
+} // namespace pane::rtf

@@ -1,0 +1,67 @@
+#include "pane/rtf/RtfControlWords.h"
+
+#include <unordered_map>
+
+namespace pane::rtf {
+namespace {
+
+using enum WordKind;
+
+std::unordered_map<std::string_view, ControlWord> MakeTable()
+{
+    std::unordered_map<std::string_view, ControlWord> table = {
+        {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}},
+        {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
+        {"listtext", {TextDestination}}, {"pntext", {TextDestination}},
+        {"par", {ParagraphBreak}}, {"sect", {ParagraphBreak}}, {"page", {ParagraphBreak}},
+        {"row", {ParagraphBreak}},
+        {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}}, {"cell", {Character, '\t'}},
+        {"emdash", {Character, 0x2014}}, {"endash", {Character, 0x2013}},
+        {"emspace", {Character, 0x2003}}, {"enspace", {Character, 0x2002}},
+        {"qmspace", {Character, 0x2005}}, {"bullet", {Character, 0x2022}},
+        {"lquote", {Character, 0x2018}}, {"rquote", {Character, 0x2019}},
+        {"ldblquote", {Character, 0x201C}}, {"rdblquote", {Character, 0x201D}},
+        {"zwj", {Character, 0x200D}}, {"zwnj", {Character, 0x200C}}, {"zwbo", {Character, 0x200B}},
+        {"ltrmark", {Character, 0x200E}}, {"rtlmark", {Character, 0x200F}},
+        {"plain", {Plain}}, {"f", {Font}}, {"fs", {FontSize}}, {"b", {Bold}}, {"i", {Italic}},
+        {"ul", {Underline}}, {"ulnone", {UnderlineNone}}, {"cf", {Color}}, {"v", {Hidden}},
+        {"uc", {UnicodeSkip}}, {"u", {Unicode}}, {"bin", {Binary}},
+        {"deff", {DefaultFont}}, {"ansicpg", {AnsiCodePage}},
+        {"ansi", {CharacterSet, 1252}}, {"mac", {CharacterSet, 10000}},
+        {"pc", {CharacterSet, 437}}, {"pca", {CharacterSet, 850}},
+        {"fcharset", {Charset}}, {"cpg", {FontCodePage}},
+        {"red", {Red}}, {"green", {Green}}, {"blue", {Blue}},
+    };
+    // Every style of underline shows as underlined.
+    for (const std::string_view style : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
+                                         "ulth", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd", "ulthldash",
+                                         "ululdbwave", "ulw", "ulwave"})
+        table.emplace(style, ControlWord{Underline});
+    // Destinations whose content is not part of the text.
+    for (const std::string_view skipped :
+         {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+          "footerr", "footerf", "footnote", "annotation", "fldinst", "datafield", "themedata",
+          "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
+          "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "pn", "nonshppict", "shp", "xe", "tc", "txe",
+          "rxe", "template", "private", "userprops", "docvar", "bkmkstart", "bkmkend", "atnid", "atnauthor",
+          "atnref", "atntime", "atndate", "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn",
+          "aftnsep", "aftnsepc", "aftncn", "ud"})
+        table.emplace(skipped, ControlWord{SkippedDestination});
+    return table;
+}
+
+} // namespace
+
+ControlWord LookUpControlWord(std::string_view word)
+{
+    static const std::unordered_map<std::string_view, ControlWord> table = MakeTable();
+    const auto found = table.find(word);
+    return found == table.end() ? ControlWord{} : found->second;
+}
+
+bool IsDestination(WordKind kind)
+{
+    return kind == FontTable || kind == ColorTable || kind == SkippedDestination || kind == TextDestination;
+}
+
+} // namespace pane::rtf

@@ -1,0 +1,570 @@
+#include "pane/rtf/RtfReader.h"
+
+#include "base/Utf16.h"
+#include "pane/rtf/CodePage.h"
+#include "pane/rtf/PlainText.h"
+#include "pane/rtf/RtfControlWords.h"
+#include "pane/store/DocumentBuilder.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace pane::rtf {
+namespace {
+
+// Deeper nesting than any word processor writes: the reader gives up rather than grow
+// without bound.
+constexpr std::size_t kMaxGroupDepth = 512;
+constexpr long long kMaxParameter = 2147483647;
+// Font names are short; a bound keeps the copies of a name into each run's format constant.
+constexpr std::size_t kMaxFontName = 255;
+
+enum class Destination : unsigned char { Text, FontTable, ColorTable, Skipped };
+
+struct GroupState {
+    Destination destination = Destination::Text;
+    int font = -1;            // -1: the document's default font
+    int halfPoints = 0;       // 0: not given
+    int color = 0;            // index in the colour table; 0 is "auto"
+    int unicodeSkip = 1;      // fallback characters after \uN
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool hidden = false;
+};
+
+struct FontEntry {
+    std::u16string family;
+    int codePage = 0;         // 0: the document's code page
+};
+
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+int HexValue(char c)
+{
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+class RtfReader {
+public:
+    explicit RtfReader(std::string_view input) : in_(input) {}
+
+    std::optional<store::Document> Read()
+    {
+        while (pos_ < in_.size()) {
+            const char c = in_[pos_];
+            if (c == '{') {
+                ++pos_;
+                if (!OpenGroup())
+                    return std::nullopt;
+            } else if (c == '}') {
+                ++pos_;
+                if (CloseGroup())
+                    break;
+            } else if (c == '\\') {
+                ReadControl();
+            } else if (c == '\r' || c == '\n') {
+                ++pos_;
+            } else {
+                ReadTextBytes();
+            }
+        }
+        FlushPending();
+        // A break still pending ends the last paragraph; it starts no empty one.
+        return builder_.Finish();
+    }
+
+private:
+    GroupState &State() { return states_.back(); }
+
+    bool OpenGroup()
+    {
+        EndGroupBoundary();
+        if (states_.size() >= kMaxGroupDepth)
+            return false;
+        const GroupState inherited = states_.empty() ? GroupState{} : states_.back();
+        states_.push_back(inherited);
+        return true;
+    }
+
+    // True when the document's own group has closed.
+    bool CloseGroup()
+    {
+        EndGroupBoundary();
+        if (State().destination == Destination::FontTable && fontEntryOpen_)
+            FinishFontEntry();
+        states_.pop_back();
+        return states_.empty();
+    }
+
+    void EndGroupBoundary()
+    {
+        FlushPending();
+        fallbackToSkip_ = 0;
+        destinationMark_ = false;
+        formatChanged_ = true;
+    }
+
+    void ReadTextBytes()
+    {
+        // A table rather than five comparisons: a saved list is one run of text bytes as long
+        // as the list.
+        static constexpr std::array<bool, 256> kEndsText = [] {
+            std::array<bool, 256> ends{};
+            for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
+                ends[c] = true;
+            return ends;
+        }();
+        const std::size_t start = pos_;
+        while (pos_ < in_.size() && !kEndsText[static_cast<unsigned char>(in_[pos_])])
+            ++pos_;
+        TakeBytes(in_.substr(start, pos_ - start), false);
+    }
+
+    // Text bytes, literal or from \'hh; a literal ';' ends an entry of the font and colour tables.
+    void TakeBytes(std::string_view bytes, bool escaped)
+    {
+        const std::size_t skipped = std::min<std::size_t>(fallbackToSkip_, bytes.size());
+        fallbackToSkip_ -= int(skipped);
+        bytes.remove_prefix(skipped);
+        switch (State().destination) {
+        case Destination::Text:
+            if (State().hidden || bytes.empty())
+                break;
+            // Windows-1252 bytes are whole characters: they go straight into the document.
+            // Other code pages wait until the run ends, so that a double-byte character stays whole.
+            if (pending_.empty() && CurrentCodePage() == kWindows1252) {
+                EmitPendingBreak();
+                builder_.AppendWindows1252(bytes, CurrentFormat());
+            } else {
+                pending_.append(bytes);
+            }
+            break;
+        case Destination::FontTable:
+            for (const char c : bytes) {
+                if (c == ';' && !escaped)
+                    FinishFontEntry();
+                else
+                    pending_ += c;
+            }
+            break;
+        case Destination::ColorTable:
+            if (!escaped) {
+                for (const char c : bytes) {
+                    if (c == ';')
+                        FinishColorEntry();
+                }
+            }
+            break;
+        case Destination::Skipped:
+            break;
+        }
+    }
+
+    void TakeCharacter(char32_t character)
+    {
+        if (fallbackToSkip_ > 0) {
+            --fallbackToSkip_;
+            return;
+        }
+        FlushPending();
+        if (character > 0x10FFFF)
+            character = 0xFFFD;
+        if (character > 0xFFFF) {
+            const char16_t pair[2] = {base::HighSurrogateOf(character), base::LowSurrogateOf(character)};
+            Emit(std::u16string_view(pair, 2));
+        } else {
+            const char16_t unit = char16_t(character);
+            Emit(std::u16string_view(&unit, 1));
+        }
+    }
+
+    void ReadControl()
+    {
+        ++pos_;   // the backslash
+        if (pos_ >= in_.size())
+            return;
+        const char first = in_[pos_];
+        if (!IsLetter(first)) {
+            ++pos_;
+            ReadSymbol(first);
+            return;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < in_.size() && IsLetter(in_[pos_]))
+            ++pos_;
+        const std::string_view word = in_.substr(start, pos_ - start);
+        bool negative = false;
+        if (pos_ + 1 < in_.size() && in_[pos_] == '-' && IsDigit(in_[pos_ + 1])) {
+            negative = true;
+            ++pos_;
+        }
+        bool hasParameter = false;
+        long long parameter = 0;
+        while (pos_ < in_.size() && IsDigit(in_[pos_])) {
+            hasParameter = true;
+            parameter = std::min(parameter * 10 + (in_[pos_] - '0'), kMaxParameter);
+            ++pos_;
+        }
+        if (pos_ < in_.size() && in_[pos_] == ' ')
+            ++pos_;
+        HandleWord(LookUpControlWord(word), hasParameter, int(negative ? -parameter : parameter));
+    }
+
+    void ReadSymbol(char symbol)
+    {
+        switch (symbol) {
+        case '\'': {
+            const std::size_t start = pos_;
+            const int high = ReadHexDigit();
+            const int low = high < 0 ? -1 : ReadHexDigit();
+            if (low < 0) {
+                pos_ = start;
+                return;   // a broken escape is dropped
+            }
+            const char byte = char(high * 16 + low);
+            TakeBytes(std::string_view(&byte, 1), true);
+            return;
+        }
+        case '\\':
+        case '{':
+        case '}':
+            TakeBytes(std::string_view(&symbol, 1), true);
+            return;
+        case '*':
+            destinationMark_ = true;
+            return;
+        case '\r':
+        case '\n':
+            HandleWord(ControlWord{WordKind::ParagraphBreak}, false, 0);
+            return;
+        case '~':
+            HandleWord(ControlWord{WordKind::Character, 0xA0}, false, 0);
+            return;
+        case '_':
+            HandleWord(ControlWord{WordKind::Character, 0x2011}, false, 0);
+            return;
+        case '-':   // the optional hyphen, kept so that a save writes it back
+            HandleWord(ControlWord{WordKind::Character, 0xAD}, false, 0);
+            return;
+        default:   // index and formula marks: nothing to show
+            HandleWord(ControlWord{}, false, 0);
+            return;
+        }
+    }
+
+    // One digit of a \'hh escape; line ends before it are noise here too, as writers that wrap
+    // their lines at a fixed width may split an escape.
+    int ReadHexDigit()
+    {
+        while (pos_ < in_.size() && (in_[pos_] == '\r' || in_[pos_] == '\n'))
+            ++pos_;
+        const int digit = pos_ < in_.size() ? HexValue(in_[pos_]) : -1;
+        if (digit >= 0)
+            ++pos_;
+        return digit;
+    }
+
+    void HandleWord(ControlWord word, bool hasParameter, int parameter)
+    {
+        const bool marked = std::exchange(destinationMark_, false);
+        if (word.kind == WordKind::Binary) {
+            // Raw bytes that must not be parsed; a count past the end stops at the end.
+            const std::size_t count = std::max(parameter, 0);
+            pos_ += std::min(count, in_.size() - pos_);
+            return;
+        }
+        if (fallbackToSkip_ > 0 && word.kind != WordKind::Character) {
+            --fallbackToSkip_;
+            return;
+        }
+        FlushPending();
+        GroupState &state = State();
+        if (marked && !IsDestination(word.kind)) {
+            state.destination = Destination::Skipped;   // an ignorable destination we do not know
+            return;
+        }
+        HandleDocumentWord(word, hasParameter, parameter);
+        switch (state.destination) {
+        case Destination::Text:
+            HandleTextWord(word, hasParameter, parameter);
+            break;
+        case Destination::FontTable:
+            HandleFontTableWord(word, parameter);
+            break;
+        case Destination::ColorTable:
+            HandleColorTableWord(word, parameter);
+            break;
+        case Destination::Skipped:
+            break;
+        }
+        if (IsDestination(word.kind))
+            EnterDestination(word.kind);
+    }
+
+    void HandleDocumentWord(ControlWord word, bool hasParameter, int parameter)
+    {
+        switch (word.kind) {
+        case WordKind::DefaultFont:
+            defaultFont_ = hasParameter ? parameter : 0;
+            break;
+        case WordKind::AnsiCodePage:
+            if (parameter > 0)
+                codePage_ = parameter;
+            break;
+        case WordKind::CharacterSet:
+            codePage_ = word.value;
+            break;
+        case WordKind::UnicodeSkip:
+            State().unicodeSkip = std::clamp(parameter, 0, 255);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HandleTextWord(ControlWord word, bool hasParameter, int parameter)
+    {
+        GroupState &state = State();
+        const bool on = !hasParameter || parameter != 0;
+        switch (word.kind) {
+        case WordKind::ParagraphBreak:
+            // The break before it goes in now, as text or a break follows it.
+            EmitPendingBreak();
+            pendingBreak_ = CurrentFormat();
+            return;
+        case WordKind::Character:
+            TakeCharacter(char32_t(word.value));
+            return;
+        case WordKind::Unicode:
+            TakeCharacter(char32_t(parameter < 0 ? parameter + 0x10000 : parameter));
+            fallbackToSkip_ = state.unicodeSkip;
+            return;
+        case WordKind::Plain:
+            state.font = -1;
+            state.halfPoints = 0;
+            state.color = 0;
+            state.bold = state.italic = state.underline = state.hidden = false;
+            break;
+        case WordKind::Font: state.font = std::max(parameter, 0); break;
+        case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, 32767) : 24; break;
+        case WordKind::Bold: state.bold = on; break;
+        case WordKind::Italic: state.italic = on; break;
+        case WordKind::Underline: state.underline = on; break;
+        case WordKind::UnderlineNone: state.underline = false; break;
+        case WordKind::Color: state.color = std::max(parameter, 0); break;
+        case WordKind::Hidden: state.hidden = on; break;
+        default:
+            return;
+        }
+        formatChanged_ = true;
+    }
+
+    void HandleFontTableWord(ControlWord word, int parameter)
+    {
+        switch (word.kind) {
+        case WordKind::Font:
+            if (fontEntryOpen_)
+                FinishFontEntry();
+            fontName_.clear();   // text outside any entry
+            fontNumber_ = parameter;
+            fontEntryOpen_ = true;
+            break;
+        case WordKind::Charset: fontCharset_ = parameter; break;
+        case WordKind::FontCodePage: fontCodePage_ = parameter; break;
+        case WordKind::Character: TakeCharacter(char32_t(word.value)); break;
+        case WordKind::Unicode:
+            TakeCharacter(char32_t(parameter < 0 ? parameter + 0x10000 : parameter));
+            fallbackToSkip_ = State().unicodeSkip;
+            break;
+        default:
+            break;
+        }
+    }
+
+    void HandleColorTableWord(ControlWord word, int parameter)
+    {
+        const std::uint32_t component = std::uint32_t(std::clamp(parameter, 0, 255));
+        switch (word.kind) {
+        case WordKind::Red: colorEntry_ = (colorEntry_.value_or(0) & 0x00FFFF) | component << 16; break;
+        case WordKind::Green: colorEntry_ = (colorEntry_.value_or(0) & 0xFF00FF) | component << 8; break;
+        case WordKind::Blue: colorEntry_ = (colorEntry_.value_or(0) & 0xFFFF00) | component; break;
+        default: break;
+        }
+    }
+
+    void EnterDestination(WordKind kind)
+    {
+        GroupState &state = State();
+        switch (kind) {
+        case WordKind::FontTable:
+            state.destination = Destination::FontTable;
+            break;
+        case WordKind::ColorTable:
+            state.destination = Destination::ColorTable;
+            colors_.clear();
+            colorEntry_.reset();
+            break;
+        case WordKind::SkippedDestination:
+            state.destination = Destination::Skipped;
+            break;
+        default:   // a destination whose text shows stays where it is
+            break;
+        }
+    }
+
+    void FinishFontEntry()
+    {
+        FlushPending();
+        if (!fontEntryOpen_) {
+            fontName_.clear();
+            return;
+        }
+        fontName_.resize(std::min(fontName_.size(), kMaxFontName));
+        fonts_[fontNumber_] = FontEntry{std::move(fontName_), EntryCodePage()};
+        fontName_.clear();
+        fontCharset_ = -1;
+        fontCodePage_ = 0;
+        fontEntryOpen_ = false;
+        formatChanged_ = true;
+    }
+
+    void FinishColorEntry()
+    {
+        colors_.push_back(colorEntry_);
+        colorEntry_.reset();
+        formatChanged_ = true;
+    }
+
+    int FontNumber() const { return states_.back().font < 0 ? defaultFont_ : states_.back().font; }
+
+    // The code page of the font table entry being read; 0 for the document's.
+    int EntryCodePage() const
+    {
+        if (fontCodePage_ > 0)
+            return fontCodePage_;
+        return fontCharset_ >= 0 ? CodePageOfCharset(fontCharset_) : 0;
+    }
+
+    int CurrentCodePage() const
+    {
+        int codePage = 0;
+        if (states_.back().destination == Destination::FontTable)
+            codePage = EntryCodePage();
+        else if (const auto font = fonts_.find(FontNumber()); font != fonts_.end())
+            codePage = font->second.codePage;
+        return codePage > 0 ? codePage : codePage_;
+    }
+
+    // The format of the text being read, as a number in the document's table: a run refers
+    // to its format, so that a file changing it at every character costs no copies of it.
+    store::FormatId CurrentFormat()
+    {
+        if (formatChanged_) {
+            const GroupState &state = State();
+            const auto font = fonts_.find(FontNumber());
+            store::CharFormat format;
+            format.family = font == fonts_.end() ? std::u16string() : font->second.family;
+            format.halfPoints = state.halfPoints;
+            format.bold = state.bold;
+            format.italic = state.italic;
+            format.underline = state.underline;
+            if (state.color > 0 && std::size_t(state.color) < colors_.size())
+                format.color = colors_[std::size_t(state.color)];
+            format_ = builder_.Intern(format);
+            formatChanged_ = false;
+        }
+        return format_;
+    }
+
+    bool ShowsText() const { return states_.back().destination == Destination::Text && !states_.back().hidden; }
+
+    void FlushPending()
+    {
+        if (pending_.empty() || states_.empty())
+            return;
+        const int codePage = CurrentCodePage();
+        if (codePage == kWindows1252 && ShowsText()) {
+            // The document keeps Windows-1252 as it is: no need to widen it on the way.
+            EmitPendingBreak();
+            builder_.AppendWindows1252(pending_, CurrentFormat());
+        } else {
+            decoded_.clear();
+            decoder_.Append(codePage, pending_, decoded_);
+            Emit(decoded_);
+        }
+        pending_.clear();
+    }
+
+    void Emit(std::u16string_view text)
+    {
+        if (State().destination == Destination::FontTable) {
+            fontName_.append(text);
+        } else if (ShowsText() && !text.empty()) {
+            EmitPendingBreak();
+            builder_.Append(text, CurrentFormat());
+        }
+    }
+
+    // A paragraph break goes in only once text or another break follows it, so that the last
+    // one starts no empty paragraph; it keeps the format it was given.
+    void EmitPendingBreak()
+    {
+        if (pendingBreak_)
+            builder_.AppendParagraphBreak(*pendingBreak_);
+        pendingBreak_.reset();
+    }
+
+    std::string_view in_;
+    std::size_t pos_ = 0;
+    std::vector<GroupState> states_;
+    bool destinationMark_ = false;   // \* seen: the next word starts an ignorable destination
+    int fallbackToSkip_ = 0;
+
+    int codePage_ = kWindows1252;
+    int defaultFont_ = 0;
+    std::map<int, FontEntry> fonts_;
+    int fontNumber_ = 0;
+    int fontCharset_ = -1;
+    int fontCodePage_ = 0;
+    bool fontEntryOpen_ = false;
+    std::u16string fontName_;
+    std::vector<std::optional<std::uint32_t>> colors_;
+    std::optional<std::uint32_t> colorEntry_;
+
+    std::string pending_;     // text bytes not yet decoded, so a double-byte character stays whole
+    std::u16string decoded_;
+    CodePageDecoder decoder_;
+    store::DocumentBuilder builder_;
+    store::FormatId format_ = store::FormatTable::kPaneFormat;
+    bool formatChanged_ = true;
+    std::optional<store::FormatId> pendingBreak_;
+};
+
+} // namespace
+
+std::optional<store::Document> ReadRtf(std::string_view bytes)
+{
+    if (!bytes.starts_with("{\\rtf"))
+        return std::nullopt;
+    return RtfReader(bytes).Read();
+}
+
+store::Document ReadRichText(std::string_view bytes)
+{
+    if (std::optional<store::Document> document = ReadRtf(bytes))
+        return std::move(*document);
+    return ReadPlainText(bytes);
+}
+
+} // namespace pane::rtf

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "pane/store/Document.h"
+
+#include <optional>
+#include <string_view>
+
+namespace pane::rtf {
+
+// Reads RTF as word processors write it, keeping the text and the character formatting that
+// the pane holds. Returns nothing when the bytes are not RTF or when it gives up on them
+// (groups nested too deep). Linear in the size of the input, with no recursion; text in the
+// document's code page goes into the document without being widened.
+std::optional<store::Document> ReadRtf(std::string_view bytes);
+
+// The content of a results file: RTF, or plain Windows-1252 text when the bytes are not RTF
+// or the RTF reader gives up on them.
+store::Document ReadRichText(std::string_view bytes);
+
+} // namespace pane::rtf

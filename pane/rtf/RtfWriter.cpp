@@ -1,0 +1,220 @@
+#include "pane/rtf/RtfWriter.h"
+
+#include "base/Windows1252.h"
+
+#include <array>
+#include <map>
+#include <vector>
+
+namespace pane::rtf {
+namespace {
+
+constexpr std::size_t kPieceSize = std::size_t{1} << 20;
+
+// The bytes of the document's code page that RTF text cannot hold as they are.
+constexpr std::array<bool, 256> NeedsEscapeTable()
+{
+    std::array<bool, 256> table{};
+    for (int byte = 0; byte < 256; ++byte)
+        table[byte] = byte < 0x20 || byte >= 0x7F || byte == '\\' || byte == '{' || byte == '}' || byte == ';';
+    return table;
+}
+constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
+
+class RtfWriter {
+public:
+    RtfWriter(const store::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
+    {
+        out_.reserve(kPieceSize + 256);
+    }
+
+    bool Write()
+    {
+        CollectTables();
+        out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+        WriteFontTable();
+        WriteColorTable();
+        out_ += "\\pard";
+        bool formatWritten = false;
+        store::FormatId current = 0;
+        document_.ForEachSpan(0, document_.Length(), [&](pane::Position, const store::TextSpan &span) {
+            if (!ok_)
+                return;
+            if (!formatWritten || span.format != current) {
+                WriteFormat(document_.Formats().Get(span.format));
+                current = span.format;
+                formatWritten = true;
+            }
+            if (span.narrow)
+                WriteNarrow(std::string_view(span.narrow, span.length));
+            else
+                WriteWide(std::u16string_view(span.wide, span.length));
+            FlushIfFull();
+        });
+        if (!formatWritten)
+            WriteFormat(document_.Formats().Get(store::FormatTable::kPaneFormat));
+        out_ += "\\par\n}\n";
+        return Flush();
+    }
+
+private:
+    void FlushIfFull()
+    {
+        if (out_.size() >= kPieceSize)
+            Flush();
+    }
+
+    // Once the sink has refused a piece, nothing more is written and the result is a failure.
+    bool Flush()
+    {
+        ok_ = ok_ && (out_.empty() || sink_(out_));
+        out_.clear();
+        return ok_;
+    }
+
+    void CollectTables()
+    {
+        // Only the formats that some run uses: the table keeps every format ever used.
+        std::vector<bool> used(document_.Formats().Size(), false);
+        for (std::size_t index = 0; index < document_.ChunkCount(); ++index) {
+            for (const store::FormatRun &run : document_.Chunk(index).Runs())
+                used[run.format] = true;
+        }
+        if (document_.Length() == 0)
+            used[store::FormatTable::kPaneFormat] = true;
+        for (store::FormatId id = 0; id < used.size(); ++id) {
+            if (!used[id])
+                continue;
+            const store::CharFormat &format = document_.Formats().Get(id);
+            if (fontNumbers_.emplace(format.family, fonts_.size()).second)
+                fonts_.push_back(format.family);
+            if (format.color && colorNumbers_.emplace(*format.color, colors_.size() + 1).second)
+                colors_.push_back(*format.color);
+        }
+    }
+
+    void WriteFontTable()
+    {
+        out_ += "{\\fonttbl";
+        for (std::size_t i = 0; i < fonts_.size(); ++i) {
+            out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
+            WriteWide(fonts_[i]);
+            out_ += ";}";
+        }
+        out_ += "}\n";
+    }
+
+    void WriteColorTable()
+    {
+        if (colors_.empty())
+            return;
+        // Entry 0 stays "auto", so \cf0 means the pane's own colour.
+        out_ += "{\\colortbl;";
+        for (const std::uint32_t color : colors_) {
+            out_ += "\\red" + std::to_string(color >> 16 & 0xFF) + "\\green" + std::to_string(color >> 8 & 0xFF)
+                + "\\blue" + std::to_string(color & 0xFF) + ";";
+        }
+        out_ += "}\n";
+    }
+
+    void WriteFormat(const store::CharFormat &format)
+    {
+        out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family));
+        if (format.halfPoints > 0)
+            out_ += "\\fs" + std::to_string(format.halfPoints);
+        if (format.bold)
+            out_ += "\\b";
+        if (format.italic)
+            out_ += "\\i";
+        if (format.underline)
+            out_ += "\\ul";
+        if (format.color)
+            out_ += "\\cf" + std::to_string(colorNumbers_.at(*format.color));
+        out_ += ' ';
+    }
+
+    // Windows-1252 bytes as the document keeps them: the long stretches that need no escape
+    // (a list's digits and spaces) are copied as they are.
+    void WriteNarrow(std::string_view bytes)
+    {
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+            if (!kNeedsEscape[byte])
+                continue;
+            out_.append(bytes.data() + start, i - start);
+            start = i + 1;
+            WriteCharacter(base::DecodeWindows1252(byte));
+        }
+        out_.append(bytes.data() + start, bytes.size() - start);
+    }
+
+    void WriteWide(std::u16string_view text)
+    {
+        for (const char16_t c : text)
+            WriteCharacter(c);
+    }
+
+    void WriteCharacter(char16_t c)
+    {
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == u'\\' || c == u'{' || c == u'}')
+                out_ += '\\';
+            if (c == u';')
+                WriteHexByte(c);   // a literal ';' would end a font table entry
+            else
+                out_ += char(c);
+        } else if (c == u'\n') {
+            out_ += "\\par\n";
+        } else if (c == u'\t') {
+            out_ += "\\tab ";
+        } else if (c == u'\u2028') {
+            out_ += "\\line ";
+        } else if (c == u'\u00AD') {
+            out_ += "\\-";   // the optional hyphen, as word processors write it
+        } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
+            WriteHexByte(byte);
+        } else {
+            // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers,
+            // written as \'3f because some readers skip one character too many after a
+            // literal fallback.
+            out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
+        }
+    }
+
+    void WriteHexByte(int byte)
+    {
+        static constexpr char kHex[] = "0123456789abcdef";
+        out_ += "\\'";
+        out_ += kHex[byte >> 4];
+        out_ += kHex[byte & 0xF];
+    }
+
+    const store::Document &document_;
+    const RtfSink &sink_;
+    std::vector<std::u16string> fonts_;
+    std::map<std::u16string, std::size_t> fontNumbers_;
+    std::vector<std::uint32_t> colors_;
+    std::map<std::uint32_t, std::size_t> colorNumbers_;   // from 1: entry 0 is "auto"
+    std::string out_;
+    bool ok_ = true;
+};
+
+} // namespace
+
+bool WriteRtf(const store::Document &document, const RtfSink &sink)
+{
+    return RtfWriter(document, sink).Write();
+}
+
+std::string WriteRtf(const store::Document &document)
+{
+    std::string text;
+    WriteRtf(document, [&text](std::string_view piece) {
+        text.append(piece);
+        return true;
+    });
+    return text;
+}
+
+} // namespace pane::rtf

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "pane/store/FormatTable.h"
+#include "pane/store/Position.h"
+#include "pane/store/TextChunk.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace pane::store {
+
+// A piece cut or copied out of a document: its chunks, shared with the document until either
+// side changes one (so that copying, cutting and undoing a whole list costs no copy of it),
+// and the table its format numbers refer to.
+class Fragment {
+public:
+    Position Length() const { return length_; }
+    bool Empty() const { return length_ == 0; }
+    std::u16string Text() const;
+    const std::vector<std::shared_ptr<const TextChunk>> &Chunks() const { return chunks_; }
+    const std::shared_ptr<const FormatTable> &Formats() const { return formats_; }
+
+private:
+    friend class Document;
+    friend class DocumentBuilder;
+    std::vector<std::shared_ptr<const TextChunk>> chunks_;
+    std::shared_ptr<const FormatTable> formats_;
+    Position length_ = 0;
+};
+
+// Told of every change to a document, so that a view can keep what it derived from it.
+class DocumentListener {
+public:
+    virtual ~DocumentListener() = default;
+    // Chunks [first, first + removed) were replaced by [first, first + inserted). The text
+    // before the edit is untouched, so the first of them still starts where it did.
+    virtual void ChunksReplaced(std::size_t first, std::size_t removed, std::size_t inserted) = 0;
+    // `removed` characters at `at` were replaced by `inserted` others.
+    virtual void TextReplaced(Position at, Position removed, Position inserted) = 0;
+    // The whole content was replaced.
+    virtual void ContentReset() = 0;
+};
+
+// The pane's content: its text in chunks, each with its formatting, and the formats'
+// table. Positions run from 0 to Length(); paragraphs are separated by '\n'.
+class Document {
+public:
+    Document();
+    // A document of a fragment's content (its chunks shared, its formats copied).
+    explicit Document(const Fragment &fragment);
+    Document(Document &&) noexcept = default;
+    Document &operator=(Document &&) noexcept = default;
+
+    Position Length() const { return length_; }
+    FormatTable &Formats() { return *formats_; }
+    const FormatTable &Formats() const { return *formats_; }
+
+    char16_t At(Position at) const;
+    FormatId FormatAt(Position at) const;
+    std::u16string Text(Position from, Position to) const;
+    std::u16string Text() const { return Text(0, length_); }
+
+    // Calls visit(start, span) for each stretch of [from, to) in one chunk and one format, in
+    // order; a visitor that returns bool stops the walk by returning false.
+    template <class Visit> void ForEachSpan(Position from, Position to, Visit visit) const;
+
+    // The first position of the paragraph holding `at`, and the position of its break (or the
+    // end). With a limit, only that many characters are searched, and -1 means "farther".
+    Position ParagraphStart(Position at, Position limit = -1) const;
+    Position ParagraphEnd(Position at, Position limit = -1) const;
+
+    // The chunks, for views that keep something per chunk.
+    std::size_t ChunkCount() const { return chunks_.size(); }
+    const TextChunk &Chunk(std::size_t index) const { return *chunks_[index].chunk; }
+    Position ChunkStart(std::size_t index) const { return chunks_[index].start; }
+    Position ChunkEnd(std::size_t index) const { return chunks_[index].start + chunks_[index].chunk->Length(); }
+    // The chunk holding the character at `at` (the last chunk for the end).
+    std::size_t ChunkIndexOf(Position at) const;
+
+    // Edits. Each tells the listeners.
+    void Insert(Position at, std::u16string_view text, FormatId format);
+    void Insert(Position at, const Fragment &fragment);
+    Fragment Remove(Position from, Position to);
+    Fragment Copy(Position from, Position to) const;
+    // Takes the other's content, keeping this document's listeners.
+    void ReplaceWith(Document &&other);
+
+    void AddListener(DocumentListener *listener);
+    void RemoveListener(DocumentListener *listener);
+
+private:
+    friend class DocumentBuilder;
+    struct Entry {
+        std::shared_ptr<const TextChunk> chunk;
+        Position start;
+    };
+
+    TextChunk &Mutable(std::size_t index);
+    std::size_t ChunkForInsert(Position at) const;
+    // Puts `pieces` in place of chunks [first, first + removed), joining small neighbours.
+    void Splice(std::size_t first, std::size_t removed, std::vector<std::shared_ptr<const TextChunk>> pieces);
+    void Renumber(std::size_t from);
+
+    std::vector<Entry> chunks_;   // never empty: an empty document has one empty chunk
+    std::shared_ptr<FormatTable> formats_;
+    Position length_ = 0;
+    std::vector<DocumentListener *> listeners_;
+};
+
+template <class Visit> void Document::ForEachSpan(Position from, Position to, Visit visit) const
+{
+    if (from >= to)
+        return;
+    for (std::size_t index = ChunkIndexOf(from); index < chunks_.size() && chunks_[index].start < to; ++index) {
+        const TextChunk &chunk = *chunks_[index].chunk;
+        const Position start = chunks_[index].start;
+        const std::uint32_t first = std::uint32_t(std::max(from, start) - start);
+        const std::uint32_t last = std::uint32_t(std::min<Position>(to - start, chunk.Length()));
+        for (std::size_t run = chunk.RunIndexAt(first); run < chunk.Runs().size() && chunk.Runs()[run].offset < last; ++run) {
+            const std::uint32_t spanFrom = std::max(first, chunk.Runs()[run].offset);
+            const std::uint32_t spanTo = std::min(last, chunk.RunEnd(run));
+            if (spanFrom >= spanTo)
+                continue;
+            if constexpr (std::is_same_v<decltype(visit(start, chunk.Span(run, spanFrom, spanTo))), bool>) {
+                if (!visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo)))
+                    return;
+            } else {
+                visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo));
+            }
+        }
+    }
+}
+
+} // namespace pane::store

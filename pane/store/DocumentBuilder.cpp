@@ -1,0 +1,121 @@
+#include "pane/store/DocumentBuilder.h"
+
+#include "base/LineEnds.h"
+#include "base/Utf16.h"
+#include "base/Windows1252.h"
+
+#include <algorithm>
+
+namespace pane::store {
+namespace {
+
+// A chunk this long keeps its own width rather than being widened for a few characters.
+constexpr std::uint32_t kStandAloneLength = 4096;
+
+bool FitsWindows1252(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return base::EncodeWindows1252(c) >= 0; });
+}
+
+} // namespace
+
+DocumentBuilder::DocumentBuilder() : DocumentBuilder(std::make_shared<FormatTable>()) {}
+
+DocumentBuilder::DocumentBuilder(std::shared_ptr<FormatTable> formats) : formats_(std::move(formats)) {}
+
+void DocumentBuilder::Seal()
+{
+    if (!current_)
+        return;
+    current_->ShrinkToFit();
+    chunks_.push_back(std::move(current_));
+}
+
+TextChunk &DocumentBuilder::ChunkFor(bool wideText)
+{
+    if (current_ && (current_->Length() >= TextChunk::kTargetLength
+                     || (current_->IsWide() != wideText && current_->Length() >= kStandAloneLength)))
+        Seal();
+    if (!current_) {
+        current_ = std::make_unique<TextChunk>();
+        current_->Reserve(TextChunk::kTargetLength);
+    }
+    return *current_;
+}
+
+void DocumentBuilder::AppendWindows1252(std::string_view bytes, FormatId format)
+{
+    length_ += Position(bytes.size());
+    while (!bytes.empty()) {
+        TextChunk &chunk = ChunkFor(false);
+        const std::size_t room = TextChunk::kTargetLength - std::min(chunk.Length(), TextChunk::kTargetLength);
+        const std::string_view part = bytes.substr(0, std::max<std::size_t>(room, 1));
+        chunk.AppendWindows1252(part, format);
+        bytes.remove_prefix(part.size());
+    }
+}
+
+void DocumentBuilder::Append(std::u16string_view text, FormatId format)
+{
+    length_ += Position(text.size());
+    while (!text.empty()) {
+        const std::size_t probe = std::min<std::size_t>(text.size(), TextChunk::kTargetLength);
+        TextChunk &chunk = ChunkFor(!FitsWindows1252(text.substr(0, probe)));
+        std::size_t take = std::min<std::size_t>(
+            text.size(), std::max<std::size_t>(TextChunk::kTargetLength - std::min(chunk.Length(), TextChunk::kTargetLength), 1));
+        // A surrogate pair stays in one chunk.
+        if (take < text.size() && base::IsHighSurrogate(text[take - 1]))
+            ++take;
+        chunk.Append(text.substr(0, take), format);
+        text.remove_prefix(take);
+    }
+}
+
+void DocumentBuilder::AppendParagraphBreak(FormatId format)
+{
+    AppendWindows1252("\n", format);
+}
+
+void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId format)
+{
+    base::WithLineFeeds(bytes, [&](std::string_view piece) { AppendWindows1252(piece, format); });
+}
+
+void DocumentBuilder::AppendChunk(std::unique_ptr<TextChunk> chunk)
+{
+    Seal();
+    length_ += chunk->Length();
+    current_ = std::move(chunk);
+    Seal();
+}
+
+Document DocumentBuilder::Finish()
+{
+    Seal();
+    Document document;
+    document.formats_ = formats_;
+    if (chunks_.empty())
+        return document;
+    document.chunks_.clear();
+    for (auto &chunk : chunks_) {
+        document.chunks_.push_back(Document::Entry{std::move(chunk), document.length_});
+        document.length_ += document.chunks_.back().chunk->Length();
+    }
+    chunks_.clear();
+    length_ = 0;
+    return document;
+}
+
+Fragment DocumentBuilder::FinishFragment()
+{
+    Seal();
+    Fragment fragment;
+    fragment.formats_ = formats_;
+    fragment.chunks_ = std::move(chunks_);
+    fragment.length_ = length_;
+    chunks_.clear();
+    length_ = 0;
+    return fragment;
+}
+
+} // namespace pane::store

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "pane/store/Document.h"
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace pane::store {
+
+// Builds a document from start to end, as a file reader or a search result arrives: text
+// goes straight into full-size chunks, one byte a character while it can.
+class DocumentBuilder {
+public:
+    DocumentBuilder();
+    // Builds with an existing table, so that the result's format numbers are the table's own.
+    explicit DocumentBuilder(std::shared_ptr<FormatTable> formats);
+
+    FormatId Intern(const CharFormat &format) { return formats_->Intern(format); }
+    Position Length() const { return length_; }
+
+    void AppendWindows1252(std::string_view bytes, FormatId format);
+    void Append(std::u16string_view text, FormatId format);
+    void AppendParagraphBreak(FormatId format);
+    // Windows-1252 text whose line ends (CR LF, CR or LF) each end a paragraph.
+    void AppendWindows1252Lines(std::string_view bytes, FormatId format);
+    // A chunk filled elsewhere, in this builder's formats, as the document's next chunk.
+    void AppendChunk(std::unique_ptr<TextChunk> chunk);
+
+    Document Finish();
+    Fragment FinishFragment();
+
+private:
+    // Room in the chunk being filled, starting a new one when it is full or when the text's
+    // width changes and the chunk is already long enough to stand alone.
+    TextChunk &ChunkFor(bool wideText);
+    void Seal();
+
+    std::shared_ptr<FormatTable> formats_;
+    std::vector<std::shared_ptr<const TextChunk>> chunks_;
+    std::unique_ptr<TextChunk> current_;
+    Position length_ = 0;
+};
+
+} // namespace pane::store

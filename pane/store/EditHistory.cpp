@@ -1,0 +1,66 @@
+#include "pane/store/EditHistory.h"
+
+namespace pane::store {
+
+void EditHistory::Record(Step step)
+{
+    steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
+    steps_.push_back(std::move(step));
+    done_ = steps_.size();
+}
+
+void EditHistory::Replace(Position from, Position to, std::u16string_view text, FormatId format, bool typing,
+                          Selection before, Selection after)
+{
+    Fragment removed = document_.Remove(from, to);
+    document_.Insert(from, text, format);
+    const bool joins = typing && typing_ && removed.Empty() && done_ == steps_.size() && done_ > 0
+        && steps_.back().at + steps_.back().insertedLength == from;
+    if (joins) {
+        steps_.back().insertedLength += Position(text.size());
+        steps_.back().after = after;
+    } else {
+        Record(Step{from, std::move(removed), {}, Position(text.size()), before, after});
+    }
+    typing_ = typing;
+}
+
+void EditHistory::Replace(Position from, Position to, const Fragment &fragment, Selection before, Selection after)
+{
+    Fragment removed = document_.Remove(from, to);
+    document_.Insert(from, fragment);
+    Record(Step{from, std::move(removed), {}, fragment.Length(), before, after});
+    typing_ = false;
+}
+
+Selection EditHistory::Undo()
+{
+    if (!CanUndo())
+        return {};
+    Step &step = steps_[--done_];
+    step.inserted = document_.Remove(step.at, step.at + step.insertedLength);
+    document_.Insert(step.at, step.removed);
+    typing_ = false;
+    return step.before;
+}
+
+Selection EditHistory::Redo()
+{
+    if (!CanRedo())
+        return {};
+    Step &step = steps_[done_++];
+    step.removed = document_.Remove(step.at, step.at + step.removed.Length());
+    document_.Insert(step.at, step.inserted);
+    step.inserted = {};
+    typing_ = false;
+    return step.after;
+}
+
+void EditHistory::Clear()
+{
+    steps_.clear();
+    done_ = 0;
+    typing_ = false;
+}
+
+} // namespace pane::store

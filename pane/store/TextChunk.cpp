@@ -1,0 +1,251 @@
+#include "pane/store/TextChunk.h"
+
+#include "base/Windows1252.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pane::store {
+
+char16_t TextSpan::At(std::uint32_t i) const
+{
+    return wide ? wide[i] : base::DecodeWindows1252(static_cast<unsigned char>(narrow[i]));
+}
+
+char16_t TextChunk::At(std::uint32_t i) const
+{
+    return wide_ ? wideText_[i] : base::DecodeWindows1252(static_cast<unsigned char>(narrowText_[i]));
+}
+
+std::size_t TextChunk::RunIndexAt(std::uint32_t i) const
+{
+    const auto after = std::upper_bound(runs_.begin(), runs_.end(), i,
+                                        [](std::uint32_t offset, const FormatRun &run) { return offset < run.offset; });
+    return after == runs_.begin() ? 0 : std::size_t(after - runs_.begin() - 1);
+}
+
+TextSpan TextChunk::Span(std::size_t run, std::uint32_t from, std::uint32_t to) const
+{
+    TextSpan span;
+    span.length = to - from;
+    span.format = runs_[run].format;
+    if (wide_)
+        span.wide = wideText_.data() + from;
+    else
+        span.narrow = narrowText_.data() + from;
+    return span;
+}
+
+void TextChunk::AppendText(std::uint32_t from, std::uint32_t to, std::u16string &out) const
+{
+    if (wide_)
+        out.append(wideText_, from, to - from);
+    else
+        base::AppendWindows1252(std::string_view(narrowText_).substr(from, to - from), out);
+}
+
+std::uint32_t TextChunk::CountBreaks(std::string_view text)
+{
+    // memchr runs at memory speed over the long stretches without a break, which lists are.
+    std::uint32_t count = 0;
+    const char *at = text.data();
+    const char *const end = at + text.size();
+    while ((at = static_cast<const char *>(std::memchr(at, '\n', std::size_t(end - at)))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
+std::uint32_t TextChunk::CountBreaks(std::u16string_view text)
+{
+    return std::uint32_t(std::count(text.begin(), text.end(), u'\n'));
+}
+
+void TextChunk::Reserve(std::uint32_t length)
+{
+    if (wide_)
+        wideText_.reserve(length);
+    else
+        narrowText_.reserve(length);
+}
+
+void TextChunk::ShrinkToFit()
+{
+    narrowText_.shrink_to_fit();
+    wideText_.shrink_to_fit();
+    runs_.shrink_to_fit();
+}
+
+void TextChunk::AddRun(std::uint32_t offset, FormatId format)
+{
+    if (!runs_.empty() && runs_.back().format == format)
+        return;
+    if (!runs_.empty() && runs_.back().offset == offset) {
+        // The last run is still empty: it takes the new format, or goes if it joins the one before.
+        runs_.pop_back();
+        AddRun(offset, format);
+        return;
+    }
+    runs_.push_back(FormatRun{offset, format});
+}
+
+void TextChunk::Widen()
+{
+    std::u16string text;
+    text.reserve(std::max<std::size_t>(narrowText_.capacity(), narrowText_.size()));
+    base::AppendWindows1252(narrowText_, text);
+    wideText_ = std::move(text);
+    std::string().swap(narrowText_);
+    wide_ = true;
+}
+
+void TextChunk::AppendWindows1252(std::string_view bytes, FormatId format)
+{
+    if (bytes.empty())
+        return;
+    AddRun(Length(), format);
+    if (wide_)
+        base::AppendWindows1252(bytes, wideText_);
+    else
+        narrowText_.append(bytes);
+    breaks_ += CountBreaks(bytes);
+}
+
+void TextChunk::Append(std::u16string_view text, FormatId format)
+{
+    if (text.empty())
+        return;
+    if (!wide_) {
+        // Most text has a Windows-1252 byte for every character: encode it straight in.
+        const std::size_t before = narrowText_.size();
+        std::size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const int byte = base::EncodeWindows1252(text[i]);
+            if (byte < 0)
+                break;
+            narrowText_.push_back(char(byte));
+        }
+        if (i == text.size()) {
+            AddRun(std::uint32_t(before), format);
+            breaks_ += CountBreaks(text);
+            return;
+        }
+        narrowText_.resize(before);
+        Widen();
+    }
+    AddRun(Length(), format);
+    wideText_.append(text);
+    breaks_ += CountBreaks(text);
+}
+
+void TextChunk::AppendPart(const TextChunk &other, std::uint32_t from, std::uint32_t to,
+                           const std::vector<FormatId> *remap)
+{
+    if (from >= to)
+        return;
+    if (other.wide_ && !wide_)
+        Widen();
+    for (std::size_t run = other.RunIndexAt(from); run < other.runs_.size() && other.runs_[run].offset < to; ++run) {
+        const std::uint32_t start = std::max(from, other.runs_[run].offset);
+        const std::uint32_t end = std::min(to, other.RunEnd(run));
+        const FormatId format = other.runs_[run].format;
+        AddRun(Length(), remap ? (*remap)[format] : format);
+        if (other.wide_) {
+            const std::u16string_view part(other.wideText_.data() + start, end - start);
+            wideText_.append(part);
+            breaks_ += CountBreaks(part);
+        } else {
+            const std::string_view part(other.narrowText_.data() + start, end - start);
+            if (wide_)
+                base::AppendWindows1252(part, wideText_);
+            else
+                narrowText_.append(part);
+            breaks_ += CountBreaks(part);
+        }
+    }
+}
+
+void TextChunk::Insert(std::uint32_t at, std::u16string_view text, FormatId format)
+{
+    if (text.empty())
+        return;
+    const std::uint32_t length = std::uint32_t(text.size());
+    if (!wide_) {
+        std::string bytes(text.size(), '\0');
+        bool narrow = true;
+        for (std::size_t i = 0; i < text.size() && narrow; ++i) {
+            const int byte = base::EncodeWindows1252(text[i]);
+            narrow = byte >= 0;
+            bytes[i] = char(byte);
+        }
+        if (narrow)
+            narrowText_.insert(at, bytes);
+        else
+            Widen();
+    }
+    if (wide_)
+        wideText_.insert(at, text.data(), text.size());
+    breaks_ += CountBreaks(text);
+
+    // The runs before `at` stay, the inserted text gets its own, and the rest moves on.
+    std::vector<FormatRun> runs;
+    runs.reserve(runs_.size() + 2);
+    std::swap(runs, runs_);
+    const std::uint32_t oldLength = Length() - length;
+    bool inserted = false;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::uint32_t start = runs[i].offset;
+        const std::uint32_t end = i + 1 < runs.size() ? runs[i + 1].offset : oldLength;
+        if (end <= at || (start < at && !inserted)) {
+            AddRun(start, runs[i].format);
+            if (start < at && at < end) {
+                AddRun(at, format);
+                AddRun(at + length, runs[i].format);
+                inserted = true;
+            }
+            continue;
+        }
+        if (!inserted) {
+            AddRun(at, format);
+            inserted = true;
+        }
+        AddRun(start + length, runs[i].format);
+    }
+    if (!inserted)
+        AddRun(at, format);
+}
+
+void TextChunk::Erase(std::uint32_t from, std::uint32_t to)
+{
+    if (from >= to)
+        return;
+    if (wide_) {
+        breaks_ -= CountBreaks(std::u16string_view(wideText_).substr(from, to - from));
+        wideText_.erase(from, to - from);
+    } else {
+        breaks_ -= CountBreaks(std::string_view(narrowText_).substr(from, to - from));
+        narrowText_.erase(from, to - from);
+    }
+    const std::uint32_t removed = to - from;
+    const auto moved = [&](std::uint32_t offset) { return offset <= from ? offset : offset >= to ? offset - removed : from; };
+    std::vector<FormatRun> runs;
+    std::swap(runs, runs_);
+    const std::uint32_t oldLength = Length() + removed;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const std::uint32_t start = moved(runs[i].offset);
+        const std::uint32_t end = moved(i + 1 < runs.size() ? runs[i + 1].offset : oldLength);
+        if (start < end)
+            AddRun(start, runs[i].format);
+    }
+}
+
+TextChunk TextChunk::SplitOff(std::uint32_t at)
+{
+    TextChunk tail;
+    tail.AppendPart(*this, at, Length());
+    Erase(at, Length());
+    return tail;
+}
+
+} // namespace pane::store

@@ -1,0 +1,195 @@
+#include "platform/files/ResultsFile.h"
+
+#include "base/LargePages.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include "platform/files/FileDescriptor.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
+
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#else
+#include <QFileInfo>
+#endif
+
+namespace {
+
+Exception OpenError(const QString &fileName)
+{
+    return Exception(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
+}
+
+#ifdef Q_OS_UNIX
+
+// Reads that a change interrupts before the file counts as one that keeps changing.
+constexpr int kReadAttempts = 3;
+// How long one attempt waits for the file to hold still.
+constexpr std::chrono::milliseconds kSettleTime(100);
+
+bool Earlier(const timespec &a, const timespec &b)
+{
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+bool SameTime(const timespec &a, const timespec &b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// What tells one state of a file from another.
+bool SameState(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size
+        && SameTime(a.st_mtim, b.st_mtim) && SameTime(a.st_ctim, b.st_ctim);
+}
+
+// Only a regular file is opened: a device or a FIFO is not opened at all (opening some devices
+// acts on them), and the open cannot block should one be swapped in meanwhile.
+FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
+{
+    struct stat status {};
+    if (stat(path.constData(), &status) != 0 || S_ISDIR(status.st_mode))
+        throw OpenError(fileName);
+    if (!S_ISREG(status.st_mode))
+        throw LoadError();
+    FileDescriptor file(open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.IsOpen())
+        throw OpenError(fileName);
+    if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
+        throw LoadError();
+    return file;
+}
+
+struct stat StateOf(const FileDescriptor &file)
+{
+    struct stat status {};
+    if (fstat(file.Get(), &status) != 0)
+        throw LoadError();
+    return status;
+}
+
+// The file's state once it has not changed within the current tick of the clock that stamps
+// files, so that any later change shows as a new change time; nothing when it keeps changing.
+// A file stamped ahead of our clock (a clock set back, a file server's) that holds still for
+// the whole wait is taken as it is.
+std::optional<struct stat> StateOnceStill(const FileDescriptor &file)
+{
+    timespec tick{};
+    clock_getres(CLOCK_REALTIME_COARSE, &tick);
+    const auto deadline = std::chrono::steady_clock::now() + kSettleTime;
+    const struct stat first = StateOf(file);
+    for (;;) {
+        timespec now{};
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        const struct stat status = StateOf(file);
+        if (Earlier(status.st_ctim, now))
+            return status;
+        if (std::chrono::steady_clock::now() > deadline)
+            return SameState(first, status) ? std::optional(status) : std::nullopt;
+        nanosleep(&tick, nullptr);
+    }
+}
+
+// Up to `size` bytes from the start; fewer when the file shrank meanwhile.
+FileBytes ReadBytes(const FileDescriptor &file, std::size_t size)
+{
+    FileBytes bytes(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = read(file.Get(), bytes.Data() + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            throw LoadError();
+        if (count == 0)
+            break;
+        done += std::size_t(count);
+    }
+    bytes.SetSize(done);
+    return bytes;
+}
+
+// Whether `bytes` are the whole file in the state `before`, and its name still names it.
+bool StillTheSame(const FileDescriptor &file, const QByteArray &path, const struct stat &before,
+                  const FileBytes &bytes)
+{
+    char more = 0;
+    struct stat after {};
+    struct stat named {};
+    return bytes.Size() == std::size_t(before.st_size) && read(file.Get(), &more, 1) == 0
+        && fstat(file.Get(), &after) == 0 && SameState(before, after) && stat(path.constData(), &named) == 0
+        && named.st_dev == before.st_dev && named.st_ino == before.st_ino;
+}
+
+#endif
+
+} // namespace
+
+Exception LoadError()
+{
+    return Exception(QStringLiteral("Erreur au chargement du flux"));
+}
+
+FileBytes::FileBytes(std::size_t capacity)
+{
+    using base::kLargePage;
+    void *bytes = nullptr;
+    if (capacity >= kLargePage) {
+        const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
+        bytes = std::aligned_alloc(kLargePage, rounded);
+        if (bytes)
+            base::AdviseLargePages(bytes, rounded);
+    } else {
+        bytes = std::malloc(std::max<std::size_t>(capacity, 1));
+    }
+    if (!bytes)
+        throw LoadError();
+    data_.reset(static_cast<char *>(bytes));
+    size_ = capacity;
+}
+
+#ifdef Q_OS_UNIX
+
+FileBytes ReadResultsFile(const QString &fileName)
+{
+    const QByteArray path = QFile::encodeName(fileName);
+    for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
+        const FileDescriptor file = OpenRegularFile(path, fileName);
+        const std::optional<struct stat> before = StateOnceStill(file);
+        if (!before)
+            continue;
+        FileBytes bytes = ReadBytes(file, std::size_t(before->st_size));
+        if (StillTheSame(file, path, *before, bytes))
+            return bytes;
+    }
+    throw LoadError();
+}
+
+#else
+
+// Elsewhere the file is opened as the platform does it, and checked by its size and time.
+FileBytes ReadResultsFile(const QString &fileName)
+{
+    const QFileInfo before(fileName);
+    if (before.exists() && !before.isFile() && !before.isDir())
+        throw LoadError();
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw OpenError(fileName);
+    FileBytes bytes(std::size_t(file.size()));
+    const bool whole = file.read(bytes.Data(), qint64(bytes.Size())) == qint64(bytes.Size()) && file.atEnd();
+    const QFileInfo after(fileName);
+    if (!whole || after.size() != before.size() || after.lastModified() != before.lastModified())
+        throw LoadError();
+    return bytes;
+}
+
+#endif

@@ -1,0 +1,171 @@
+// The pane's line count, built a chunk at a time and resumed after edits, agrees with one
+// layout of the whole document from its start, line for line.
+#include "pane/layout/Fonts.h"
+#include "pane/layout/LineBreaker.h"
+#include "pane/layout/LineIndex.h"
+#include "pane/store/DocumentBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+
+namespace {
+
+using pane::Position;
+
+class PaneLines : public testing::Test {
+protected:
+    PaneLines()
+    {
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(11);
+        fonts_.SetBase(font);
+        fonts_.SetFormats(&document_.Formats());
+        breaker_.SetWidth(400);
+    }
+
+    // Every line start, from one walk through the whole document.
+    std::vector<Position> AllLineStarts()
+    {
+        std::vector<Position> starts;
+        breaker_.ForEachLine(0, [&](const pane::layout::LineSpan &line) {
+            starts.push_back(line.start);
+            return true;
+        });
+        return starts;
+    }
+
+    void Settle()
+    {
+        while (layout_.CountSome(std::chrono::milliseconds(50))) {
+        }
+    }
+
+    void ExpectCountsMatchAWholeLayout(std::mt19937 &random)
+    {
+        Settle();
+        const std::vector<Position> starts = AllLineStarts();
+        ASSERT_EQ(layout_.LineCount(), std::int64_t(starts.size()));
+        for (int probe = 0; probe < 200; ++probe) {
+            const std::size_t index = random() % starts.size();
+            EXPECT_EQ(layout_.LineNumbered(std::int64_t(index)).start, starts[index]) << "line " << index;
+            const Position end = index + 1 < starts.size() ? starts[index + 1] : document_.Length() + 1;
+            const Position at = starts[index] + Position(random() % std::uint64_t(std::max<Position>(end - starts[index], 1)));
+            const pane::layout::LineIndex::LinePlace place = layout_.LineAt(std::min(at, document_.Length()));
+            EXPECT_EQ(place.start, starts[index]) << "position " << at;
+            EXPECT_EQ(place.index, std::int64_t(index)) << "position " << at;
+        }
+    }
+
+    pane::store::Document document_;
+    pane::layout::Fonts fonts_;
+    pane::layout::LineBreaker breaker_{document_, fonts_};
+    pane::layout::LineIndex layout_{document_, breaker_};
+};
+
+// A list as the search writes it: numbers from `first` up, each with its space.
+std::string OddNumbers(int first, std::size_t length)
+{
+    std::string list;
+    for (int n = first; list.size() < length; n += 2)
+        list += std::to_string(n) + ' ';
+    return list;
+}
+
+pane::store::Document ListDocument(int first, std::size_t length)
+{
+    pane::store::DocumentBuilder builder;
+    builder.AppendWindows1252(OddNumbers(first, length), pane::store::FormatTable::kPaneFormat);
+    return builder.Finish();
+}
+
+// A list, short paragraphs, tabs, a line separator, a word longer than a line, and a
+// paragraph in a script that Qt shapes whole.
+pane::store::Document MixedDocument()
+{
+    pane::store::DocumentBuilder builder;
+    builder.AppendWindows1252(OddNumbers(3, 300000), pane::store::FormatTable::kPaneFormat);
+    builder.AppendParagraphBreak(pane::store::FormatTable::kPaneFormat);
+    pane::store::CharFormat big;
+    big.halfPoints = 40;
+    big.bold = true;
+    builder.Append(u"Titre\tgras\u2028suite", builder.Intern(big));
+    for (int i = 0; i < 2000; ++i) {
+        builder.AppendParagraphBreak(pane::store::FormatTable::kPaneFormat);
+        builder.AppendWindows1252(std::string(std::size_t(i % 97), 'x') + " fin", pane::store::FormatTable::kPaneFormat);
+    }
+    builder.AppendParagraphBreak(pane::store::FormatTable::kPaneFormat);
+    builder.Append(u"\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 ", pane::store::FormatTable::kPaneFormat);
+    builder.AppendParagraphBreak(pane::store::FormatTable::kPaneFormat);
+    builder.AppendWindows1252(std::string(5000, '7'), pane::store::FormatTable::kPaneFormat);
+    builder.AppendParagraphBreak(pane::store::FormatTable::kPaneFormat);
+    return builder.Finish();
+}
+
+TEST_F(PaneLines, CountedChunkByChunkTheyAreTheLinesOfAWholeLayout)
+{
+    std::mt19937 random(7);
+    document_.ReplaceWith(MixedDocument());
+    fonts_.SetFormats(&document_.Formats());
+    ExpectCountsMatchAWholeLayout(random);
+
+    breaker_.SetWidth(173);
+    layout_.Restart();
+    ExpectCountsMatchAWholeLayout(random);
+}
+
+TEST_F(PaneLines, EditsAnywhereAreRecountedToTheSameLinesAsAWholeLayout)
+{
+    std::mt19937 random(11);
+    document_.ReplaceWith(MixedDocument());
+    fonts_.SetFormats(&document_.Formats());
+    Settle();
+    const std::u16string pieces[] = {u"1", u" ", u"123456789 ", u"\n", u"mot\u00e9 ", std::u16string(70000, u'5')};
+    for (int step = 0; step < 30; ++step) {
+        const Position at = Position(random() % std::uint64_t(document_.Length() + 1));
+        if (step % 3 == 2) {
+            document_.Remove(at, std::min(document_.Length(), at + Position(random() % 90000)));
+        } else {
+            const std::u16string &piece = pieces[random() % std::size(pieces)];
+            document_.Insert(at, piece, pane::store::FormatTable::kPaneFormat);
+        }
+        ExpectCountsMatchAWholeLayout(random);
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
+{
+    std::mt19937 random(13);
+    document_.ReplaceWith(ListDocument(3, 538000));
+    fonts_.SetFormats(&document_.Formats());
+    Settle();
+    // Typing in the middle of the list, then at the end of the document, with no count between.
+    const std::u16string typed = u"1234567890 2 3 5 7 ";
+    for (std::size_t i = 0; i < typed.size(); ++i)
+        document_.Insert(269000 + Position(i), typed.substr(i, 1), pane::store::FormatTable::kPaneFormat);
+    for (const char16_t c : std::u16string(u"999983 "))
+        document_.Insert(document_.Length(), std::u16string(1, c), pane::store::FormatTable::kPaneFormat);
+    ExpectCountsMatchAWholeLayout(random);
+}
+
+TEST_F(PaneLines, BeforeTheyAreCountedFarLinesAreEstimatedCloselyAndStartAtAWord)
+{
+    document_.ReplaceWith(ListDocument(1000001, 5000000));
+    fonts_.SetFormats(&document_.Formats());
+
+    // As the pane does after a new text: the first lines at once, the rest later.
+    layout_.CountSome(std::chrono::milliseconds(1));
+    const Position middle = document_.Length() / 2;
+    const pane::layout::LineIndex::LinePlace guessed = layout_.LineAt(middle);
+    EXPECT_LE(guessed.start, middle);
+    EXPECT_EQ(document_.At(guessed.start - 1), u' ') << "a line starts at a word";
+    Settle();
+    const pane::layout::LineIndex::LinePlace counted = layout_.LineAt(middle);
+    EXPECT_NEAR(double(guessed.index), double(counted.index), 0.02 * double(counted.index));
+    EXPECT_NEAR(double(guessed.start), double(counted.start), 200.0);
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// What the writer produces, the reader gives back whole: text and formatting.
+#include "pane/rtf/RtfReader.h"
+#include "pane/rtf/RtfWriter.h"
+
+#include "tests/pane/rtf/RtfTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pane::store::CharFormat;
+
+Paragraphs OneParagraph(std::u16string text, CharFormat format = {})
+{
+    return {{TextRun{std::move(text), std::move(format)}}};
+}
+
+struct RoundTripCase {
+    const char *name;
+    Paragraphs document;
+};
+
+std::ostream &operator<<(std::ostream &out, const RoundTripCase &c) { return out << c.name; }
+
+Paragraphs PlainParagraphs(std::initializer_list<std::u16string> texts)
+{
+    Paragraphs document;
+    for (const std::u16string &text : texts) {
+        document.emplace_back();
+        if (!text.empty())
+            document.back().push_back(TextRun{text, CharFormat{}});
+    }
+    return document;
+}
+
+Paragraphs Formatted()
+{
+    const CharFormat plain = FontFormat(u"DejaVu Sans", 20);
+    CharFormat bold = plain;
+    bold.bold = true;
+    CharFormat italicRed{u"Liberation Serif", 28, false, true, false, 0xCC0000u};
+    CharFormat underlinedBlue{u"Liberation Serif", 17, true, false, true, 0x0000FFu};
+    return {{{u"2 3 5 ", plain}, {u"7 11 ", bold}, {u"13 ", italicRed}}, {{u"17 19", underlinedBlue}}};
+}
+
+class RtfRoundTrip : public testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RtfRoundTrip, ReadsBackWhatWasWritten)
+{
+    const Paragraphs &document = GetParam().document;
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(document));
+    const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(written);
+    ASSERT_TRUE(read.has_value()) << written;
+    EXPECT_EQ(ParagraphsOf(*read), document) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Documents, RtfRoundTrip,
+    testing::Values(
+        RoundTripCase{"AsciiList", OneParagraph(u"2 3 5 7 11 13 17 19 23 ")},
+        RoundTripCase{"FrenchAccents", OneParagraph(u"Élève à l'école : où ça ? « Œuvre » ÿ ÇÀÉÈÊËÎÏÔÙÛÜ")},
+        RoundTripCase{"Windows1252Controls", OneParagraph(u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\u0081\u008D\u008F\u0090\u009D")},
+        RoundTripCase{"OutsideWindows1252", OneParagraph(u"Ωπ ЖЯ 中文 \U0001F600 \uFFFD \u2011")},
+        RoundTripCase{"SpecialCharacters", OneParagraph(u"{a} \\b; \\par \\'e9 {\\rtf1 }")},
+        RoundTripCase{"ControlCharacters", OneParagraph(u"a\tb\u2028c\u0001\u001F\u00A0d")},
+        RoundTripCase{"OptionalHyphen", OneParagraph(u"opti\u00ADmal\u00AD")},
+        RoundTripCase{"Paragraphs", PlainParagraphs({u"first", u"", u"third", u""})},
+        RoundTripCase{"Empty", PlainParagraphs({u""})},
+        RoundTripCase{"LeadingSpacesAndDigits", OneParagraph(u"  42  ")},
+        RoundTripCase{"Formatting", Formatted()},
+        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))}),
+    CaseName());
+
+struct EncodingCase {
+    std::u16string text;
+    const char *expected;
+};
+
+class RtfWriterEncoding : public testing::TestWithParam<EncodingCase> {};
+
+// Word processors that read only 8-bit RTF must still see Windows-1252 characters.
+TEST_P(RtfWriterEncoding, WritesEachCharacterAsRtfDoes)
+{
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(GetParam().text)));
+    EXPECT_NE(written.find(GetParam().expected), std::string::npos) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(Characters, RtfWriterEncoding,
+                         testing::Values(EncodingCase{u"é", "\\'e9"}, EncodingCase{u"€", "\\'80"},
+                                         EncodingCase{u"Ÿ", "\\'9f"}, EncodingCase{u"中", "\\u20013\\'3f"},
+                                         EncodingCase{u"\uFFFD", "\\u-3\\'3f"}, EncodingCase{u"{", "\\{"},
+                                         EncodingCase{u"\\", "\\\\"}, EncodingCase{u"\t", "\\tab "},
+                                         EncodingCase{u"\u00AD", "\\-"}));
+
+TEST(RtfWriter, WritesAWindows1252DocumentWithAFontTable)
+{
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(u"2 3 ", FontFormat(u"DejaVu Sans", 20))));
+    EXPECT_TRUE(written.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << written;
+    EXPECT_NE(written.find("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}}"), std::string::npos) << written;
+    EXPECT_NE(written.find("\\f0\\fs20 2 3 \\par"), std::string::npos) << written;
+}
+
+} // namespace

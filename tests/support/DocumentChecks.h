@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pane/store/Document.h"
+
+#include <cstdint>
+
+// What tests check of a document as a whole.
+namespace pane::store {
+
+// Whether two documents hold the same text with the same formatting, character for
+// character, however their chunks and format tables happen to be laid out.
+bool SameContent(const Document &a, const Document &b);
+
+// How many paragraphs the document holds: one more than its paragraph breaks.
+std::int64_t ParagraphCount(const Document &document);
+
+} // namespace pane::store
