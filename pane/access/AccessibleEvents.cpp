@@ -1,7 +1,6 @@
 #include "pane/access/AccessibleEvents.h"
 
 #include "pane/access/AccessibleText.h"
-#include "pane/access/PaneAccessible.h"
 
 #include <QAccessible>
 
@@ -34,16 +33,23 @@ QString Blanks(Position length)
 
 } // namespace
 
-AccessibleEvents::AccessibleEvents(QObject *pane, store::Document &document)
-    : pane_(pane), document_(document), length_(document.Length())
+AccessibleEvents::AccessibleEvents(QObject *widget, TextPane &pane)
+    : widget_(widget), pane_(pane), document_(pane.Document()), length_(document_.Length())
 {
-    document_.AddListener(this);
-    InstallPaneAccessibility();
+    pane_.AddObserver(this);
 }
 
 AccessibleEvents::~AccessibleEvents()
 {
-    document_.RemoveListener(this);
+    pane_.RemoveObserver(this);
+}
+
+void AccessibleEvents::PaneChanged(const PaneChange &change)
+{
+    if (change.content)
+        ContentChanged(pane_.Selection());
+    else if (change.selection)
+        SelectionMoved(pane_.Selection());
 }
 
 void AccessibleEvents::SetSink(Sink newSink)
@@ -93,36 +99,36 @@ void AccessibleEvents::TellEdits()
         const QString removed = Blanks(length_);
         const QString inserted = AccessibleText(document_, 0, document_.Length());
         if (removed.isEmpty() && !inserted.isEmpty())
-            Send<QAccessibleTextInsertEvent>(pane_, 0, inserted);
+            Send<QAccessibleTextInsertEvent>(widget_, 0, inserted);
         else if (!removed.isEmpty() && inserted.isEmpty())
-            Send<QAccessibleTextRemoveEvent>(pane_, 0, removed);
+            Send<QAccessibleTextRemoveEvent>(widget_, 0, removed);
         else if (!removed.isEmpty())
-            Send<QAccessibleTextUpdateEvent>(pane_, 0, removed, inserted);
+            Send<QAccessibleTextUpdateEvent>(widget_, 0, removed, inserted);
         return;
     }
     // Replacing a selection (typing over it, pasting, undoing) removes, then inserts at the
     // same place: one update, as Qt's own text edits tell it.
     if (edits_.size() == 2 && edits_[0].inserted == 0 && edits_[1].removed == 0 && edits_[0].at == edits_[1].at) {
-        Send<QAccessibleTextUpdateEvent>(pane_, ToOffset(edits_[0].at), RemovedText(edits_[0], true),
+        Send<QAccessibleTextUpdateEvent>(widget_, ToOffset(edits_[0].at), RemovedText(edits_[0], true),
                                          InsertedText(edits_[1]));
         return;
     }
     for (std::size_t index = 0; index < edits_.size(); ++index) {
         const Edit &edit = edits_[index];
         if (edit.removed > 0)
-            Send<QAccessibleTextRemoveEvent>(pane_, ToOffset(edit.at), RemovedText(edit, index == 0));
+            Send<QAccessibleTextRemoveEvent>(widget_, ToOffset(edit.at), RemovedText(edit, index == 0));
         if (edit.inserted > 0)
-            Send<QAccessibleTextInsertEvent>(pane_, ToOffset(edit.at), InsertedText(edit));
+            Send<QAccessibleTextInsertEvent>(widget_, ToOffset(edit.at), InsertedText(edit));
     }
 }
 
 void AccessibleEvents::TellSelection(store::Selection selection)
 {
     if (selection.caret != told_.caret)
-        Send<QAccessibleTextCursorEvent>(pane_, ToOffset(selection.caret));
+        Send<QAccessibleTextCursorEvent>(widget_, ToOffset(selection.caret));
     const bool rangeMoved = selection.Start() != told_.Start() || selection.End() != told_.End();
     if (rangeMoved && !(selection.Empty() && told_.Empty()))
-        Send<QAccessibleTextSelectionEvent>(pane_, ToOffset(selection.Start()), ToOffset(selection.End()));
+        Send<QAccessibleTextSelectionEvent>(widget_, ToOffset(selection.Start()), ToOffset(selection.End()));
 }
 
 QString AccessibleEvents::RemovedText(const Edit &edit, bool first) const

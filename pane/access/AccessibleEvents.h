@@ -1,7 +1,6 @@
 #pragma once
 
-#include "pane/store/Document.h"
-#include "pane/store/EditHistory.h"
+#include "pane/TextPane.h"
 
 #include <QString>
 
@@ -15,8 +14,8 @@ namespace pane::access {
 
 // Tells a screen reader what changed in the list pane, as Qt's AT-SPI bridge expects it:
 // text inserted, removed or replaced (with the text, which the bridge puts in its signal),
-// the caret moved, the selection changed. The pane calls it after every change of content
-// and of selection; it keeps track of the edits in between by listening to the document.
+// the caret moved, the selection changed. It watches the pane: the edits as they are made, and
+// the changes of content and of selection once each operation has ended.
 //
 // The bridge sends the text of a change whole, so a change is told with at most
 // kAccessibleTextLimit characters of it (AccessibleText.h): replacing a list of 500 million
@@ -25,27 +24,26 @@ namespace pane::access {
 // listens: a deletion by the keyboard, a cut, typing over a selection or an undo next to the
 // caret is told in its own words; anything else (a new text, a change far from the
 // selection) as spaces of its length, as Qt's own text edits do.
-class AccessibleEvents : public store::DocumentListener {
+class AccessibleEvents : private PaneObserver {
 public:
-    // Also has Qt build the pane's accessibility interface.
-    AccessibleEvents(QObject *pane, store::Document &document);
+    // The events of `pane`, shown by `widget`.
+    AccessibleEvents(QObject *widget, TextPane &pane);
     ~AccessibleEvents() override;
     AccessibleEvents(const AccessibleEvents &) = delete;
     AccessibleEvents &operator=(const AccessibleEvents &) = delete;
-
-    void ContentChanged(store::Selection selection);
-    void SelectionMoved(store::Selection selection);
 
     // Where the events go: Qt hands them to a screen reader while one is active. Tests, where
     // none ever is, take them with their own sink (nullptr gives them back to Qt).
     using Sink = void (*)(QAccessibleEvent *);
     static void SetSink(Sink sink);
 
-    void ChunksReplaced(std::size_t, std::size_t, std::size_t) override {}
+private:
     void TextReplaced(Position at, Position removed, Position inserted) override;
     void ContentReset() override;
+    void PaneChanged(const PaneChange &change) override;
+    void ContentChanged(store::Selection selection);
+    void SelectionMoved(store::Selection selection);
 
-private:
     struct Edit {
         Position at;
         Position removed;
@@ -59,8 +57,9 @@ private:
     QString InsertedText(const Edit &edit) const;
     void Remember(store::Selection selection);
 
-    QObject *pane_;
-    store::Document &document_;
+    QObject *widget_;
+    TextPane &pane_;
+    const store::Document &document_;
     std::vector<Edit> edits_;       // since the last call
     bool reset_ = false;
     Position length_ = 0;           // at the last call

@@ -1,19 +1,11 @@
 #include "pane/access/PaneAccessible.h"
 
-#include "pane/widget/RichEdit.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace pane::access {
 namespace {
-
-QAccessibleInterface *PaneFactory(const QString &, QObject *object)
-{
-    if (auto *pane = dynamic_cast<TRichEdit *>(object))
-        return new PaneAccessible(pane);
-    return nullptr;
-}
 
 // A value for the "name:value;" list that Qt's AT-SPI bridge splits on ';' and ':' with no
 // escape: a font name from a file must not hold either.
@@ -24,18 +16,9 @@ QString AttributeValue(QString value)
 
 } // namespace
 
-void InstallPaneAccessibility()
+PaneAccessible::PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport)
+    : QAccessibleWidget(widget, QAccessible::EditableText), pane_(pane), viewport_(viewport)
 {
-    QAccessible::installFactory(PaneFactory);
-}
-
-PaneAccessible::PaneAccessible(TRichEdit *pane) : QAccessibleWidget(pane, QAccessible::EditableText)
-{
-}
-
-TRichEdit &PaneAccessible::Pane() const
-{
-    return *static_cast<TRichEdit *>(widget());
 }
 
 QAccessible::State PaneAccessible::state() const
@@ -57,7 +40,7 @@ QString PaneAccessible::text(QAccessible::Text kind) const
 void PaneAccessible::setText(QAccessible::Text kind, const QString &text)
 {
     if (kind == QAccessible::Value)
-        Pane().ReplaceRange(0, Pane().Document().Length(), text);
+        Pane().Replace(0, Pane().Document().Length(), text.toStdU16String());
     else
         QAccessibleWidget::setText(kind, text);
 }
@@ -96,14 +79,14 @@ void PaneAccessible::removeSelection(int selectionIndex)
 {
     if (selectionIndex == 0) {
         const Position caret = Pane().Selection().caret;
-        Pane().SetSelection({caret, caret});
+        Pane().Select({caret, caret});
     }
 }
 
 void PaneAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
-        Pane().SetSelection({FromOffset(Pane().Document(), startOffset), FromOffset(Pane().Document(), endOffset)});
+        Pane().Select({FromOffset(Pane().Document(), startOffset), FromOffset(Pane().Document(), endOffset)});
 }
 
 int PaneAccessible::cursorPosition() const
@@ -114,7 +97,7 @@ int PaneAccessible::cursorPosition() const
 void PaneAccessible::setCursorPosition(int position)
 {
     const Position at = FromOffset(Pane().Document(), position);
-    Pane().SetSelection({at, at});
+    Pane().Select({at, at});
 }
 
 QString PaneAccessible::text(int startOffset, int endOffset) const
@@ -125,14 +108,8 @@ QString PaneAccessible::text(int startOffset, int endOffset) const
 
 TextRange PaneAccessible::LineAt(Position at) const
 {
-    TRichEdit &pane = Pane();
-    const Position start = pane.layout_.LineAt(at).start;
-    TextRange line{start, start};
-    pane.breaker_.ForEachLine(start, [&](const layout::LineSpan &span) {
-        line = {span.start, span.next};
-        return false;
-    });
-    return line;
+    const auto [start, next] = Pane().LineAround(at);
+    return {start, next};
 }
 
 TextRange PaneAccessible::UnitAt(Position at, QAccessible::TextBoundaryType boundary) const
@@ -205,51 +182,31 @@ QRect PaneAccessible::characterRect(int offset) const
 {
     // Only the lines on screen are laid out: a character elsewhere has no place (and the
     // answer comes at once, as Qt's bridge asks once per character of a range).
-    TRichEdit &pane = Pane();
-    const Position at = FromOffset(pane.Document(), offset);
-    const std::vector<view::View::Line> &lines = pane.view_.Lines();
-    if (lines.empty() || at < lines.front().span.start || at >= lines.back().span.next)
+    const std::optional<QRectF> box = Pane().CharacterRect(FromOffset(Pane().Document(), offset));
+    if (!box)
         return {};
-    for (const view::View::Line &line : lines) {
-        if (at >= line.span.next)
-            continue;
-        const QTextLine textLine = line.TextLine();
-        const qreal x = textLine.cursorToX(int(at - line.layoutStart));
-        const qreal next = textLine.cursorToX(int(at + 1 - line.layoutStart));
-        const QRectF box(view::View::kMargin + std::min(x, next), line.top, std::abs(next - x), line.height);
-        return QRect(pane.viewport()->mapToGlobal(box.topLeft().toPoint()), box.size().toSize());
-    }
-    return {};
+    return QRect(viewport_->mapToGlobal(box->topLeft().toPoint()), box->size().toSize());
 }
 
 int PaneAccessible::offsetAtPoint(const QPoint &point) const
 {
-    TRichEdit &pane = Pane();
-    const QPoint local = pane.viewport()->mapFromGlobal(point);
-    if (!pane.viewport()->rect().contains(local))
+    const QPoint local = viewport_->mapFromGlobal(point);
+    if (!viewport_->rect().contains(local))
         return -1;
     // The character under the point, not the nearest place between two.
-    for (const view::View::Line &line : pane.view_.Lines()) {
-        if (local.y() >= line.top + line.height)
-            continue;
-        const int cursor = line.TextLine().xToCursor(local.x() - view::View::kMargin, QTextLine::CursorOnCharacter);
-        return ToOffset(std::clamp(line.layoutStart + cursor, line.span.start, line.span.next));
-    }
-    return -1;
+    const std::optional<Position> at = Pane().CharacterAt(local);
+    return at ? ToOffset(*at) : -1;
 }
 
 void PaneAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    TRichEdit &pane = Pane();
-    pane.view_.EnsureVisible(FromOffset(pane.Document(), endIndex));
-    pane.view_.EnsureVisible(FromOffset(pane.Document(), startIndex));
-    pane.UpdateScrollBar();
-    pane.viewport()->update();
+    const store::Document &document = Pane().Document();
+    Pane().ScrollToShow(FromOffset(document, startIndex), FromOffset(document, endIndex));
 }
 
 QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset) const
 {
-    TRichEdit &pane = Pane();
+    TextPane &pane = Pane();
     const store::Document &document = pane.Document();
     // As IAccessible2 has it: -2 is the caret, -1 the end; the end reads the last character.
     if (offset == -2)
@@ -277,7 +234,7 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
     *endOffset = ToOffset(run.to);
 
     // IAccessible2 names, which Qt's bridge turns into AT-SPI's.
-    const QFont &font = pane.fonts_.Of(format).Font();
+    const QFont &font = pane.FontOf(format).Font();
     QString list;
     const auto add = [&list](const char *name, const QString &value) {
         if (!value.isEmpty())
@@ -312,7 +269,7 @@ void PaneAccessible::replaceText(int startOffset, int endOffset, const QString &
     const Position to = FromOffset(document, endOffset);
     if (from == to && text.isEmpty())
         return;
-    Pane().ReplaceRange(from, to, text);
+    Pane().Replace(from, to, text.toStdU16String());
 }
 
 } // namespace pane::access

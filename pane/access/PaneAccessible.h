@@ -1,10 +1,10 @@
 #pragma once
 
+#include "pane/TextPane.h"
 #include "pane/access/AccessibleText.h"
 
 #include <QAccessibleWidget>
-
-class TRichEdit;
+#include <QWidget>
 
 namespace pane::access {
 
@@ -16,7 +16,8 @@ class PaneAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
-    explicit PaneAccessible(TRichEdit *pane);
+    // For the pane's widget, showing `pane` in `viewport`.
+    PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport);
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text kind) const override;
@@ -50,15 +51,14 @@ public:
     void replaceText(int startOffset, int endOffset, const QString &text) override;
 
 private:
-    TRichEdit &Pane() const;
+    TextPane &Pane() const { return pane_; }
     TextRange UnitAt(Position at, QAccessible::TextBoundaryType boundary) const;
     TextRange LineAt(Position at) const;
     // Answers with the text of `range` and its offsets.
     QString Answer(TextRange range, int *startOffset, int *endOffset) const;
-};
 
-// Has Qt build a PaneAccessible for every list pane. Needs the application object; more
-// calls change nothing.
-void InstallPaneAccessibility();
+    TextPane &pane_;
+    QWidget *viewport_;
+};
 
 } // namespace pane::access

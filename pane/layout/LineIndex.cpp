@@ -5,20 +5,13 @@
 
 namespace pane::layout {
 
-LineIndex::LineIndex(store::Document &document, LineBreaker &breaker) : document_(document), breaker_(breaker)
+LineIndex::LineIndex(const store::Document &document, LineBreaker &breaker) : document_(document), breaker_(breaker)
 {
-    document_.AddListener(this);
     Restart();
-}
-
-LineIndex::~LineIndex()
-{
-    document_.RemoveListener(this);
 }
 
 void LineIndex::Restart()
 {
-    breaker_.Forget();
     measuredCharacters_ = measuredLines_ = 0;
     chunks_.assign(document_.ChunkCount(), ChunkLines{});
     chunks_[0].entryKnown = true;
@@ -250,7 +243,6 @@ void LineIndex::ChunksReplaced(std::size_t first, std::size_t removed, std::size
 
 void LineIndex::TextReplaced(Position at, Position, Position inserted)
 {
-    breaker_.Forget();
     // Where a line ends depends on the first word of the next line, so an edit can move the
     // end of the line before its own: lines starting up to two lines before it are counted
     // again, two of the longest lines known there, or of the longest lines there can be.

@@ -14,7 +14,8 @@ namespace pane::layout {
 // A chunk is counted from the chunk before it, so counts become exact from the top down, a
 // bounded slice at a time while the window is idle; until then, the uncounted chunks give
 // estimates. An edit makes only its chunks uncertain: counting resumes there and stops as
-// soon as the lines after the edit fall where they fell before.
+// soon as the lines after the edit fall where they fell before. Its owner tells it of every
+// edit of the document, after the line breaker has forgotten what the edit made stale.
 class LineIndex : public store::DocumentListener {
 public:
     // A line: where it starts, and its number from the top (exact once counted).
@@ -23,8 +24,7 @@ public:
         std::int64_t index = 0;
     };
 
-    LineIndex(store::Document &document, LineBreaker &breaker);
-    ~LineIndex() override;
+    LineIndex(const store::Document &document, LineBreaker &breaker);
 
     // The width or the fonts changed: every count becomes an estimate again.
     void Restart();
@@ -76,7 +76,7 @@ private:
     // The last known line start at or before `at`, by the chunk's marks below `limit`.
     LinePlace MarkBefore(std::size_t chunk, Position at, std::uint32_t limit);
 
-    store::Document &document_;
+    const store::Document &document_;
     LineBreaker &breaker_;
     std::vector<ChunkLines> chunks_;
     std::size_t trustedBefore_ = 0;   // every chunk below is counted from a true entry

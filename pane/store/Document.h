@@ -88,6 +88,9 @@ public:
     Fragment Copy(Position from, Position to) const;
     // Takes the other's content, keeping this document's listeners.
     void ReplaceWith(Document &&other);
+    // Lets the content's memory go without telling the listeners, for an owner that replaces
+    // the content right after and has them told then.
+    void Release();
 
     void AddListener(DocumentListener *listener);
     void RemoveListener(DocumentListener *listener);

@@ -1,14 +1,8 @@
 #pragma once
-// CONTRACT (platform layer, list pane).
 
 #include "base/AnsiString.h"
+#include "pane/TextPane.h"
 #include "pane/access/AccessibleEvents.h"
-#include "pane/layout/Fonts.h"
-#include "pane/layout/LineBreaker.h"
-#include "pane/layout/LineIndex.h"
-#include "pane/store/Document.h"
-#include "pane/store/EditHistory.h"
-#include "pane/view/View.h"
 #include "platform/Events.h"
 
 #include <QAbstractScrollArea>
@@ -16,9 +10,6 @@
 #include <QClipboard>
 
 class TRichEdit;
-namespace pane::access {
-class PaneAccessible;
-}
 
 // The pane's lines as a whole, and its one file.
 class TRichEditStrings {
@@ -36,11 +27,11 @@ private:
 };
 
 // The list pane: rich text, editable, word wrap, vertical scroll bar always shown and greyed
-// while the text fits, the selection shown without the focus, Tab moving the focus on. It
-// draws and edits its own document, so that a list of any length shows at once and takes a
-// keystroke at once: only the lines on screen are laid out, and the lines above are counted
-// while the window is idle.
-class TRichEdit : public QAbstractScrollArea {
+// while the text fits, the selection shown without the focus, Tab moving the focus on. A thin
+// adapter from Qt's events to the engine's front door (pane::TextPane), which keeps a list of
+// any length shown and editable at once: only the lines on screen are laid out, and the lines
+// above are counted while the window is idle.
+class TRichEdit : public QAbstractScrollArea, private pane::PaneObserver {
 public:
     explicit TRichEdit(QWidget *parent = nullptr);
     ~TRichEdit() override;
@@ -51,11 +42,11 @@ public:
     // Replaces the whole content with a document (a loaded file), the same way.
     void SetDocument(pane::store::Document &&document);
 
-    const pane::store::Document &Document() const { return document_; }
+    const pane::store::Document &Document() const { return pane_.Document(); }
     // The whole text, paragraphs separated by '\n'.
     QString Text() const;
-    pane::store::Selection Selection() const { return selection_; }
-    void SetSelection(pane::store::Selection selection);
+    pane::store::Selection Selection() const { return pane_.Selection(); }
+    void SetSelection(pane::store::Selection selection) { pane_.Select(selection); }
     QString SelText() const;
 
     // Runs after every change of the content, by the user or by the program.
@@ -65,13 +56,14 @@ public:
 
     // Whether every line of the content is counted (the scroll bar exact), as it is once the
     // window has been idle a moment after a change.
-    bool LinesCounted() const { return layout_.Settled(); }
+    bool LinesCounted() const { return pane_.LinesCounted(); }
 
-    // What the accessibility interface and the tests need of the view.
+    // What the tests need of the view, in the viewport's coordinates.
     QRect CaretRectangle();
-    pane::Position PositionAt(QPoint viewportPoint);
-    // Replaces [from, to) as an edit the user can undo.
-    void ReplaceRange(pane::Position from, pane::Position to, const QString &text);
+    pane::Position PositionAt(QPoint viewportPoint) { return pane_.PositionAt(viewportPoint); }
+
+    // The engine, for its accessibility.
+    pane::TextPane &Pane() { return pane_; }
 
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -94,44 +86,29 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    friend class pane::access::PaneAccessible;
+    void PaneChanged(const pane::PaneChange &change) override;
 
-    // Keys that move the caret or select.
+    // Keys that move the caret or select (RichEditKeyboard.cpp).
     bool MoveByKey(QKeyEvent *event);
     // Keys that edit.
     bool EditByKey(QKeyEvent *event);
-    void MoveCaret(pane::Position to, bool select, bool keepX = false);
     void ReplaceSelection(const QString &text, bool typing);
-    void ReplaceSelection(const pane::store::Fragment &fragment);
-    void DeleteSelectionOr(pane::Position from, pane::Position to);
-    pane::store::FormatId FormatForTyping() const;
 
+    // The clipboards (RichEditClipboard.cpp).
     void Copy(QClipboard::Mode mode = QClipboard::Clipboard);
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
-    void Undo();
-    void Redo();
+    bool CanPaste() const;
     void SelectAll();
-
-    // After any change of content, selection or scrolling.
-    void ContentChanged();
-    void SelectionMoved(bool scrollToCaret = true);
-    void UpdateScrollBar();
-    void StartCounting();
-    void RestartCaretBlink();
+    // X11's primary selection follows what is selected by keys or the mouse.
     void ShareSelection();
-    void AutoScroll();
-    void Relayout();
-    int ScrollShift();
 
-    pane::store::Document document_;
-    pane::layout::Fonts fonts_;
-    pane::layout::LineBreaker breaker_;
-    pane::layout::LineIndex layout_;
-    pane::view::View view_;
-    pane::store::EditHistory history_;
-    pane::store::Selection selection_;
-    qreal stickyX_ = -1;          // the caret's x kept over Up and Down
+    void UpdateScrollBar();
+    void RestartCaretBlink();
+    void AutoScroll();
+
+    pane::TextPane pane_;
+    pane::access::AccessibleEvents accessibility_{this, pane_};
     bool caretShown_ = true;
     bool settingScrollBar_ = false;
     bool selectingByMouse_ = false;
@@ -141,5 +118,4 @@ private:
     QBasicTimer caretBlink_;
     QBasicTimer counting_;
     QBasicTimer autoScroll_;
-    pane::access::AccessibleEvents accessibility_{this, document_};
 };

@@ -1,7 +1,6 @@
 // The pane's keyboard: moving and selecting, editing, the clipboard, undo, input methods.
 #include "pane/widget/RichEdit.h"
 
-#include "base/LineEnds.h"
 #include "base/Utf16.h"
 #include "pane/view/TextBoundaries.h"
 
@@ -31,58 +30,55 @@ bool Matches(QKeyEvent *event, const KeyMove &keys, bool &select)
 
 bool TRichEdit::MoveByKey(QKeyEvent *event)
 {
-    const pane::Position caret = selection_.caret;
+    const pane::store::Document &document = Document();
+    const pane::Position caret = Selection().caret;
+    const pane::store::Selection selected = Selection();
     bool select = false;
-    const auto vertical = [&](std::int64_t lines) {
-        if (stickyX_ < 0)
-            stickyX_ = view_.XOf(caret);
-        MoveCaret(view_.MoveVertically(caret, stickyX_, lines), select, true);
-    };
     if (Matches(event, {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar}, select)) {
-        MoveCaret(!select && !selection_.Empty() ? selection_.End() : pane::view::NextCharacter(document_, caret), select);
+        pane_.MoveCaret(!select && !selected.Empty() ? selected.End() : pane::view::NextCharacter(document, caret), select);
     } else if (Matches(event, {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar}, select)) {
-        MoveCaret(!select && !selection_.Empty() ? selection_.Start() : pane::view::PreviousCharacter(document_, caret), select);
+        pane_.MoveCaret(!select && !selected.Empty() ? selected.Start() : pane::view::PreviousCharacter(document, caret),
+                        select);
     } else if (Matches(event, {QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord}, select)) {
-        MoveCaret(pane::view::NextWordStart(document_, caret), select);
+        pane_.MoveCaret(pane::view::NextWordStart(document, caret), select);
     } else if (Matches(event, {QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord}, select)) {
-        MoveCaret(pane::view::PreviousWordStart(document_, caret), select);
+        pane_.MoveCaret(pane::view::PreviousWordStart(document, caret), select);
     } else if (Matches(event, {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine}, select)) {
-        MoveCaret(view_.LineStartOf(caret), select);
+        pane_.MoveCaret(pane_.LineStartOf(caret), select);
     } else if (Matches(event, {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine}, select)) {
-        MoveCaret(view_.LineEndOf(caret), select);
+        pane_.MoveCaret(pane_.LineEndOf(caret), select);
     } else if (Matches(event, {QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument}, select)) {
-        MoveCaret(0, select);
+        pane_.MoveCaret(0, select);
     } else if (Matches(event, {QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument}, select)) {
-        MoveCaret(document_.Length(), select);
+        pane_.MoveCaret(document.Length(), select);
     } else if (Matches(event, {QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine}, select)) {
-        vertical(1);
+        pane_.MoveCaretByLines(1, select);
     } else if (Matches(event, {QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine}, select)) {
-        vertical(-1);
+        pane_.MoveCaretByLines(-1, select);
     } else if (Matches(event, {QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage}, select)) {
-        // The page scrolls with the caret, which keeps its place on the screen.
-        const int page = std::max(view_.WholeLineCount() - 1, 1);
-        view_.ScrollLines(page);
-        vertical(page);
+        pane_.MoveCaretByPages(1, select);
     } else if (Matches(event, {QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage}, select)) {
-        const int page = std::max(view_.WholeLineCount() - 1, 1);
-        view_.ScrollLines(-page);
-        vertical(-page);
+        pane_.MoveCaretByPages(-1, select);
     } else if (event->matches(QKeySequence::SelectAll)) {
         SelectAll();
+        return true;
     } else {
         return false;
     }
+    if (select)
+        ShareSelection();
     return true;
 }
 
 bool TRichEdit::EditByKey(QKeyEvent *event)
 {
-    const pane::Position caret = selection_.caret;
+    const pane::store::Document &document = Document();
+    const pane::Position caret = Selection().caret;
     const bool ctrlOnly = (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
     if (event->matches(QKeySequence::Undo)) {
-        Undo();
+        pane_.Undo();
     } else if (event->matches(QKeySequence::Redo) || (ctrlOnly && event->key() == Qt::Key_Y)) {
-        Redo();
+        pane_.Redo();
     } else if (event->matches(QKeySequence::Cut)) {
         Cut();
     } else if (event->matches(QKeySequence::Copy)) {
@@ -90,17 +86,17 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Paste)) {
         Paste();
     } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
-        DeleteSelectionOr(caret, pane::view::NextWordStart(document_, caret));
+        pane_.DeleteSelectionOr(caret, pane::view::NextWordStart(document, caret));
     } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
-        DeleteSelectionOr(pane::view::PreviousWordStart(document_, caret), caret);
+        pane_.DeleteSelectionOr(pane::view::PreviousWordStart(document, caret), caret);
     } else if (event->matches(QKeySequence::Delete)) {
-        DeleteSelectionOr(caret, pane::view::NextCharacter(document_, caret));
+        pane_.DeleteSelectionOr(caret, pane::view::NextCharacter(document, caret));
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
         // Backspace takes one character back, a combining mark on its own.
         pane::Position from = caret - 1;
-        if (from > 0 && base::IsLowSurrogate(document_.At(from)))
+        if (from > 0 && base::IsLowSurrogate(document.At(from)))
             --from;
-        DeleteSelectionOr(std::max<pane::Position>(from, 0), caret);
+        pane_.DeleteSelectionOr(std::max<pane::Position>(from, 0), caret);
     } else if (event->matches(QKeySequence::InsertParagraphSeparator)) {
         ReplaceSelection(QStringLiteral("\n"), false);
     } else if (event->matches(QKeySequence::InsertLineSeparator)) {
@@ -157,91 +153,9 @@ bool TRichEdit::event(QEvent *event)
     return QAbstractScrollArea::event(event);
 }
 
-void TRichEdit::MoveCaret(pane::Position to, bool select, bool keepX)
-{
-    if (select)
-        selection_.caret = to;
-    else
-        selection_ = {to, to};
-    if (!keepX)
-        stickyX_ = -1;
-    history_.EndTyping();
-    SelectionMoved();
-    if (select)
-        ShareSelection();
-}
-
-pane::store::FormatId TRichEdit::FormatForTyping() const
-{
-    // Typed text takes the format of the character before it, unless that ends a paragraph.
-    const pane::Position at = selection_.Start();
-    if (at > 0 && document_.At(at - 1) != u'\n')
-        return document_.FormatAt(at - 1);
-    if (at < document_.Length())
-        return document_.FormatAt(at);
-    return pane::store::FormatTable::kPaneFormat;
-}
-
 void TRichEdit::ReplaceSelection(const QString &text, bool typing)
 {
-    // Line ends typed or pasted become paragraph breaks, as in the pane's own text.
-    const std::u16string replacement = base::WithLineFeeds(text.toStdU16String());
-    const pane::Position from = selection_.Start();
-    const pane::Position end = from + pane::Position(replacement.size());
-    history_.Replace(from, selection_.End(), replacement, FormatForTyping(), typing, selection_, {end, end});
-    selection_ = {end, end};
-    stickyX_ = -1;
-    ContentChanged();
-}
-
-void TRichEdit::ReplaceSelection(const pane::store::Fragment &fragment)
-{
-    const pane::Position from = selection_.Start();
-    const pane::Position end = from + fragment.Length();
-    history_.Replace(from, selection_.End(), fragment, selection_, {end, end});
-    selection_ = {end, end};
-    stickyX_ = -1;
-    ContentChanged();
-}
-
-void TRichEdit::ReplaceRange(pane::Position from, pane::Position to, const QString &text)
-{
-    selection_ = {std::clamp<pane::Position>(from, 0, document_.Length()),
-                  std::clamp<pane::Position>(to, 0, document_.Length())};
-    history_.EndTyping();
-    ReplaceSelection(text, false);
-}
-
-void TRichEdit::DeleteSelectionOr(pane::Position from, pane::Position to)
-{
-    if (selection_.Empty())
-        selection_ = {from, to};
-    if (selection_.Empty())
-        return;
-    ReplaceSelection(QString(), false);
-}
-
-void TRichEdit::SelectAll()
-{
-    selection_ = {0, document_.Length()};
-    SelectionMoved(false);
-    ShareSelection();
-}
-
-void TRichEdit::Undo()
-{
-    if (!history_.CanUndo())
-        return;
-    selection_ = history_.Undo();
-    ContentChanged();
-}
-
-void TRichEdit::Redo()
-{
-    if (!history_.CanRedo())
-        return;
-    selection_ = history_.Redo();
-    ContentChanged();
+    pane_.ReplaceSelection(text.toStdU16String(), typing);
 }
 
 void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
@@ -249,9 +163,8 @@ void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
     // Dead keys and compose sequences arrive here, as the committed character; an input method
     // may also replace what it typed before the caret.
     if (event->replacementLength() > 0) {
-        const pane::Position from =
-            std::clamp<pane::Position>(selection_.caret + event->replacementStart(), 0, document_.Length());
-        selection_ = {from, std::min<pane::Position>(from + event->replacementLength(), document_.Length())};
+        const pane::Position from = Selection().caret + event->replacementStart();
+        pane_.Select({from, from + event->replacementLength()}, false);
     }
     if (!event->commitString().isEmpty() || event->replacementLength() > 0)
         ReplaceSelection(event->commitString(), true);
@@ -261,9 +174,11 @@ void TRichEdit::inputMethodEvent(QInputMethodEvent *event)
 QVariant TRichEdit::inputMethodQuery(Qt::InputMethodQuery query) const
 {
     auto *self = const_cast<TRichEdit *>(this);
+    const pane::store::Document &document = Document();
+    const pane::store::Selection selection = Selection();
     // The text around the caret, not the whole list.
     constexpr pane::Position kReach = 256;
-    const pane::Position from = std::max<pane::Position>(selection_.caret - kReach, 0);
+    const pane::Position from = std::max<pane::Position>(selection.caret - kReach, 0);
     switch (query) {
     case Qt::ImEnabled:
         return true;
@@ -272,14 +187,14 @@ QVariant TRichEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     case Qt::ImFont:
         return font();
     case Qt::ImCursorPosition:
-        return int(selection_.caret - from);
+        return int(selection.caret - from);
     case Qt::ImAnchorPosition:
-        return int(std::clamp(selection_.anchor - from, pane::Position(0), 2 * kReach));
+        return int(std::clamp(selection.anchor - from, pane::Position(0), 2 * kReach));
     case Qt::ImSurroundingText:
-        return QString::fromStdU16String(document_.Text(from, selection_.caret + kReach));
+        return QString::fromStdU16String(document.Text(from, selection.caret + kReach));
     case Qt::ImCurrentSelection:
         return QString::fromStdU16String(
-            document_.Text(selection_.Start(), std::min(selection_.End(), selection_.Start() + kReach)));
+            document.Text(selection.Start(), std::min(selection.End(), selection.Start() + kReach)));
     case Qt::ImHints:
         return int(Qt::ImhMultiLine);
     default:

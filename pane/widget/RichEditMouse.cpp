@@ -1,17 +1,13 @@
-// The pane's mouse, context menu and clipboard.
+// The pane's mouse and context menu.
 #include "pane/widget/RichEdit.h"
 
-#include "pane/rtf/RtfReader.h"
-#include "pane/view/ClipboardData.h"
 #include "pane/view/TextBoundaries.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QMimeData>
 #include <QMouseEvent>
-#include <QScrollBar>
 
 namespace {
 
@@ -26,15 +22,6 @@ QString Caption(const char *text, QKeySequence::StandardKey key = QKeySequence::
     return caption;
 }
 
-// What Paste takes: text (our own copy offers it too) or RTF.
-bool Pastable(const QMimeData *offered)
-{
-    if (!offered)
-        return false;
-    const QStringList &rtf = pane::view::ClipboardData::RtfFormats();
-    return offered->hasText() || std::any_of(rtf.begin(), rtf.end(), [&](const QString &format) { return offered->hasFormat(format); });
-}
-
 } // namespace
 
 void TRichEdit::mousePressEvent(QMouseEvent *event)
@@ -43,16 +30,10 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const pane::Position at = view_.PositionAt(event->position());
-    if (event->modifiers() & Qt::ShiftModifier)
-        selection_.caret = at;
-    else
-        selection_ = {at, at};
+    const pane::Position at = pane_.PositionAt(event->position());
     selectingByMouse_ = true;
     selectingWords_ = false;
-    stickyX_ = -1;
-    history_.EndTyping();
-    SelectionMoved(false);
+    pane_.Select({event->modifiers() & Qt::ShiftModifier ? Selection().anchor : at, at}, false);
 }
 
 void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -61,12 +42,11 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
-    const auto [start, end] = pane::view::WordAround(document_, view_.PositionAt(event->position()));
-    selection_ = {start, end};
-    wordSelected_ = selection_;
+    const auto [start, end] = pane::view::WordAround(Document(), pane_.PositionAt(event->position()));
+    wordSelected_ = {start, end};
     selectingByMouse_ = true;
     selectingWords_ = true;
-    SelectionMoved(false);
+    pane_.Select(wordSelected_, false);
 }
 
 void TRichEdit::mouseMoveEvent(QMouseEvent *event)
@@ -79,22 +59,21 @@ void TRichEdit::mouseMoveEvent(QMouseEvent *event)
         autoScroll_.start(kAutoScrollInterval, this);
     else
         autoScroll_.stop();
-    const pane::Position at = view_.PositionAt(mouseAt_);
+    const pane::Position at = pane_.PositionAt(mouseAt_);
     if (selectingWords_) {
-        const auto [start, end] = pane::view::WordAround(document_, at);
-        selection_ = at < wordSelected_.Start() ? pane::store::Selection{wordSelected_.End(), start}
-                                                 : pane::store::Selection{wordSelected_.Start(), std::max(end, wordSelected_.End())};
+        const auto [start, end] = pane::view::WordAround(Document(), at);
+        pane_.Select(at < wordSelected_.Start() ? pane::store::Selection{wordSelected_.End(), start}
+                                                : pane::store::Selection{wordSelected_.Start(), std::max(end, wordSelected_.End())},
+                     false);
     } else {
-        selection_.caret = at;
+        pane_.Select({Selection().anchor, at}, false);
     }
-    SelectionMoved(false);
 }
 
 void TRichEdit::AutoScroll()
 {
-    view_.ScrollLines(mouseAt_.y() < 0 ? -1 : 1);
-    selection_.caret = view_.PositionAt(mouseAt_);
-    SelectionMoved(false);
+    pane_.ScrollLines(mouseAt_.y() < 0 ? -1 : 1);
+    pane_.Select({Selection().anchor, pane_.PositionAt(mouseAt_)}, false);
 }
 
 void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -107,8 +86,8 @@ void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
     }
     // X11's middle button pastes the primary selection where it is clicked.
     if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
-        const pane::Position at = view_.PositionAt(event->position());
-        selection_ = {at, at};
+        const pane::Position at = pane_.PositionAt(event->position());
+        pane_.Select({at, at}, false);
         Paste(QClipboard::Selection);
         return;
     }
@@ -119,64 +98,19 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
 {
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool selected = !selection_.Empty();
-    menu->addAction(Caption("&Undo", QKeySequence::Undo), this, [this] { Undo(); })->setEnabled(history_.CanUndo());
-    menu->addAction(Caption("&Redo", QKeySequence::Redo), this, [this] { Redo(); })->setEnabled(history_.CanRedo());
+    const bool selected = !Selection().Empty();
+    menu->addAction(Caption("&Undo", QKeySequence::Undo), this, [this] { pane_.Undo(); })->setEnabled(pane_.CanUndo());
+    menu->addAction(Caption("&Redo", QKeySequence::Redo), this, [this] { pane_.Redo(); })->setEnabled(pane_.CanRedo());
     menu->addSeparator();
     menu->addAction(Caption("Cu&t", QKeySequence::Cut), this, [this] { Cut(); })->setEnabled(selected);
     menu->addAction(Caption("&Copy", QKeySequence::Copy), this, [this] { Copy(); })->setEnabled(selected);
     menu->addAction(Caption("&Paste", QKeySequence::Paste), this, [this] { Paste(); })
-        ->setEnabled(Pastable(QGuiApplication::clipboard()->mimeData()));
-    menu->addAction(Caption("Delete"), this, [this] { DeleteSelectionOr(selection_.caret, selection_.caret); })
+        ->setEnabled(CanPaste());
+    menu->addAction(Caption("Delete"), this, [this] { pane_.DeleteSelectionOr(Selection().caret, Selection().caret); })
         ->setEnabled(selected);
     menu->addSeparator();
     menu->addAction(Caption("Select All", QKeySequence::SelectAll), this, [this] { SelectAll(); })
-        ->setEnabled(document_.Length() > 0);
+        ->setEnabled(Document().Length() > 0);
     menu->popup(event->globalPos());
 }
 
-void TRichEdit::Copy(QClipboard::Mode mode)
-{
-    if (selection_.Empty())
-        return;
-    QGuiApplication::clipboard()->setMimeData(new pane::view::ClipboardData(document_.Copy(selection_.Start(), selection_.End())),
-                                              mode);
-}
-
-void TRichEdit::ShareSelection()
-{
-    if (QGuiApplication::clipboard()->supportsSelection())
-        Copy(QClipboard::Selection);
-}
-
-void TRichEdit::Cut()
-{
-    if (selection_.Empty())
-        return;
-    Copy();
-    DeleteSelectionOr(selection_.caret, selection_.caret);
-}
-
-void TRichEdit::Paste(QClipboard::Mode mode)
-{
-    const QMimeData *offered = QGuiApplication::clipboard()->mimeData(mode);
-    if (!offered)
-        return;
-    // Our own copy comes back with its formatting as it is; other programs' RTF through our
-    // reader; anything else as plain text.
-    if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered)) {
-        ReplaceSelection(ours->Copied());
-        return;
-    }
-    for (const QString &format : pane::view::ClipboardData::RtfFormats()) {
-        if (!offered->hasFormat(format))
-            continue;
-        const QByteArray bytes = offered->data(format);
-        if (std::optional<pane::store::Document> pasted = pane::rtf::ReadRtf(std::string_view(bytes.constData(), std::size_t(bytes.size())))) {
-            ReplaceSelection(pasted->Copy(0, pasted->Length()));
-            return;
-        }
-    }
-    if (offered->hasText())
-        ReplaceSelection(offered->text(), false);
-}

@@ -23,7 +23,10 @@ protected:
         fonts_.SetBase(font);
         fonts_.SetFormats(&document_.Formats());
         breaker_.SetWidth(400);
+        // The index follows the document's edits as its owner tells it of them.
+        document_.AddListener(&layout_);
     }
+    ~PaneLines() override { document_.RemoveListener(&layout_); }
 
     // Every line start, from one walk through the whole document.
     std::vector<Position> AllLineStarts()

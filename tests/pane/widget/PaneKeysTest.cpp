@@ -156,7 +156,7 @@ TEST_F(PaneInWindow, DownFromARowsEndToAShorterRowStaysOnThatRow)
 {
     // The second row holds one short word: the next word fits a row alone but not after it.
     const QFontMetricsF metrics(pane_->font());
-    const qreal width = pane_->viewport()->width() - 2 * pane::view::View::kMargin;
+    const qreal width = pane_->viewport()->width() - 2 * pane::view::ShownLines::kMargin;
     const QString longWord(int(width / metrics.horizontalAdvance(u'1')), u'1');
     SetPlainText(QStringLiteral("2 3 5 7 11 13 17 19 23 29\n1234567 ") + longWord);
     const pane::Position shortRow = RowStart(1);
@@ -177,7 +177,7 @@ TEST_F(PaneInWindow, TheCaretAfterAFinalParagraphBreakIsOnTheNewEmptyLine)
     Type(QStringLiteral("2 3 5"));
     const QRect onFirstLine = CaretShown();
     Key(Qt::Key_Return);
-    EXPECT_EQ(CaretShown().left(), int(pane::view::View::kMargin));
+    EXPECT_EQ(CaretShown().left(), int(pane::view::ShownLines::kMargin));
     EXPECT_GT(CaretShown().top(), onFirstLine.top());
     Key(Qt::Key_Backspace);
     EXPECT_EQ(CaretShown(), onFirstLine);
@@ -247,7 +247,7 @@ TEST_F(LongList, CtrlEndAndCtrlHomeGoToTheEndsWithTheView)
     // A paragraph break typed there shows its new empty row.
     Key(Qt::Key_Return);
     EXPECT_EQ(bar_->value(), bar_->maximum());
-    EXPECT_EQ(CaretShown().left(), int(pane::view::View::kMargin));
+    EXPECT_EQ(CaretShown().left(), int(pane::view::ShownLines::kMargin));
     EXPECT_EQ(pane_->PositionAt(CaretShown().center()), Length() + 1);
     EXPECT_LE(CaretShown().bottom(), pane_->viewport()->height());
     Key(Qt::Key_Backspace);

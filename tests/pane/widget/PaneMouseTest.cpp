@@ -19,7 +19,7 @@ protected:
     QPoint Before(const QString &text, int at) const
     {
         const QFontMetricsF metrics(pane_->font());
-        return QPoint(int(pane::view::View::kMargin + metrics.horizontalAdvance(text.left(at)) + 1), RowPoint(0).y());
+        return QPoint(int(pane::view::ShownLines::kMargin + metrics.horizontalAdvance(text.left(at)) + 1), RowPoint(0).y());
     }
     void Send(QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held,
               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -189,7 +189,7 @@ TEST_F(PaneMouse, DraggingPastTheBottomScrollsAndSelectsOn)
     EXPECT_EQ(bar->value(), stopped);
     EXPECT_EQ(pane_->Selection().anchor, 0);
     // The selection reaches the bottom row shown.
-    const int lastRow = int((Viewport()->height() - pane::view::View::kMargin) / RowHeight()) - 1;
+    const int lastRow = int((Viewport()->height() - pane::view::ShownLines::kMargin) / RowHeight()) - 1;
     EXPECT_GE(Caret(), RowStart(lastRow));
 }
 

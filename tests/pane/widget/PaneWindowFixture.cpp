@@ -69,7 +69,7 @@ qreal PaneInWindow::RowHeight() const
 QPoint PaneInWindow::RowPoint(int row, int x) const
 {
     // The text starts a few pixels below the top edge.
-    return QPoint(x, int(pane::view::View::kMargin + (row + 0.5) * RowHeight()));
+    return QPoint(x, int(pane::view::ShownLines::kMargin + (row + 0.5) * RowHeight()));
 }
 
 std::string PrimesUpTo(int limit)

@@ -1,0 +1,75 @@
+// The pane's clipboards: copy, cut and paste, and X11's primary selection.
+#include "pane/widget/RichEdit.h"
+
+#include "pane/rtf/RtfReader.h"
+#include "pane/view/ClipboardData.h"
+
+#include <QGuiApplication>
+#include <QMimeData>
+
+#include <algorithm>
+
+void TRichEdit::Copy(QClipboard::Mode mode)
+{
+    const pane::store::Selection selected = Selection();
+    if (selected.Empty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(
+        new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End())), mode);
+}
+
+void TRichEdit::ShareSelection()
+{
+    if (QGuiApplication::clipboard()->supportsSelection())
+        Copy(QClipboard::Selection);
+}
+
+void TRichEdit::SelectAll()
+{
+    pane_.Select({0, Document().Length()}, false);
+    ShareSelection();
+}
+
+void TRichEdit::Cut()
+{
+    if (Selection().Empty())
+        return;
+    Copy();
+    pane_.DeleteSelectionOr(Selection().caret, Selection().caret);
+}
+
+bool TRichEdit::CanPaste() const
+{
+    // Text (our own copy offers it too) or RTF.
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+    if (!offered)
+        return false;
+    const QStringList &rtf = pane::view::ClipboardData::RtfFormats();
+    return offered->hasText()
+        || std::any_of(rtf.begin(), rtf.end(), [&](const QString &format) { return offered->hasFormat(format); });
+}
+
+void TRichEdit::Paste(QClipboard::Mode mode)
+{
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData(mode);
+    if (!offered)
+        return;
+    // Our own copy comes back with its formatting as it is; other programs' RTF through our
+    // reader; anything else as plain text.
+    if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered)) {
+        pane_.ReplaceSelection(ours->Copied());
+        return;
+    }
+    for (const QString &format : pane::view::ClipboardData::RtfFormats()) {
+        if (!offered->hasFormat(format))
+            continue;
+        const QByteArray bytes = offered->data(format);
+        const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
+        if (std::optional<pane::store::Document> pasted = pane::rtf::ReadRtf(rtf)) {
+            pane_.ReplaceSelection(pasted->Copy(0, pasted->Length()));
+            return;
+        }
+    }
+    if (offered->hasText())
+        ReplaceSelection(offered->text(), false);
+}
