@@ -14,7 +14,7 @@ const std::string &ListTo(std::uint32_t limit)
         TPrimeState primes;
         primes.Limit = limit;
         primes.SearchPrimes();
-        list = std::move(primes.Results);
+        list = primes.Results.Text();
     }
     return list;
 }

@@ -1,4 +1,4 @@
-#include "primes/ListLength.h"
+#include "primes/PrimeListText.h"
 #include "primes/PrimeState.h"
 
 #include <primesieve.hpp>
@@ -20,7 +20,7 @@ std::uint32_t LimitOf(const benchmark::State &state)
 void SearchWithTheLibrary(AnsiString &list, std::uint32_t limit)
 {
     const std::uint32_t last = LastCandidate(limit);
-    list.reserve(ListLengthBound(last));
+    list.reserve(std::size_t(TPrimeListText(last).Length()));
     list = "2 3 5 7 11 13 ";
     primesieve::iterator primes(kFirstCandidate, last);
     for (std::uint64_t prime = primes.next_prime(); prime <= last; prime = primes.next_prime()) {
@@ -41,7 +41,7 @@ void BM_Search(benchmark::State &state, void (TPrimeState::*search)())
     (primes.*search)();
     for (auto _ : state) {
         (primes.*search)();
-        benchmark::DoNotOptimize(primes.Results.data());
+        benchmark::DoNotOptimize(primes.Results.size());
     }
     state.counters["chars"] = static_cast<double>(primes.Results.size());
 }
@@ -65,7 +65,7 @@ void BM_SearchFirst(benchmark::State &state)
         auto primes = std::make_unique<TPrimeState>();
         primes->Limit = LimitOf(state);
         primes->SearchPrimes();
-        benchmark::DoNotOptimize(primes->Results.data());
+        benchmark::DoNotOptimize(primes->Results.size());
         state.PauseTiming();
         primes.reset();
         state.ResumeTiming();

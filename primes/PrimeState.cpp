@@ -2,8 +2,7 @@
 
 #include "primes/DecimalText.h"
 #include "primes/FieldNumber.h"
-#include "primes/ListLength.h"
-#include "primes/ListRoom.h"
+#include "primes/PrimeListText.h"
 #include "primes/TrialDivision.h"
 
 #include <algorithm>
@@ -16,17 +15,16 @@ constexpr const char kSeedText[] = "2 3 5 7 11 13 ";
 void TPrimeState::SearchPrimes()
 {
     Candidate = LastCandidate(Limit);
-    PrepareListRoom(Results, ListLengthBound(Candidate));
-    Results = kSeedText;
-    ListWriter.Append(Results, kFirstCandidate, Candidate);
+    // The seed text is the list of the primes below the first candidate: the description of
+    // every prime up to the last candidate holds both.
+    Results.Describe(std::make_shared<TPrimeListText>(Candidate));
 }
 
 void TPrimeState::SearchPrimesReference()
 {
     Candidate = kFirstCandidate;
     Results = kSeedText;
-    AppendUnsigned(Results, Candidate);
-    Results.push_back(' ');
+    AppendNumber(Candidate);
     WalkCandidates();
 }
 
@@ -50,8 +48,15 @@ void TPrimeState::CheckCandidate()
         return;
     if (HasTrialDivisorReference(n))
         return;
-    AppendUnsigned(Results, n);
-    Results.push_back(' ');
+    AppendNumber(n);
+}
+
+void TPrimeState::AppendNumber(std::uint32_t number)
+{
+    AnsiString entry;
+    AppendUnsigned(entry, number);
+    entry.push_back(' ');
+    Results.Append(entry);
 }
 
 Verdict TPrimeState::JudgeFieldValue(long double value)

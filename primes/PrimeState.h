@@ -1,7 +1,6 @@
 #pragma once
 
-#include "base/AnsiString.h"
-#include "primes/PrimeList.h"
+#include "base/ListText.h"
 #include "primes/Verdict.h"
 #include "primes/WalkBounds.h"
 
@@ -14,10 +13,11 @@ public:
     std::uint32_t Candidate = 0;
     std::uint32_t Limit = 0;
     std::int32_t TestedNumber = 0;
-    AnsiString Results;
+    base::ListText Results;
 
     // Rebuilds Results for the current Limit: the seed text, then every prime up to the
-    // walk's last candidate, by sieving. Candidate ends on that last candidate.
+    // walk's last candidate, described by one counting pass of the sieve rather than written
+    // out. Candidate ends on that last candidate.
     void SearchPrimes();
 
     // The same list by the walk of passes of two and the divisor test as first written:
@@ -35,5 +35,5 @@ public:
     Verdict JudgeFieldValue(long double value);
 
 private:
-    TPrimeListWriter ListWriter;
+    void AppendNumber(std::uint32_t number);
 };

@@ -107,6 +107,7 @@ void LineBreaker::SetWidth(qreal width)
 void LineBreaker::Forget()
 {
     shaped_.clear();
+    numbersPerLine_.clear();
 }
 
 void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
@@ -121,6 +122,30 @@ void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const
 }
 
 Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+{
+    for (;;) {
+        lineStart = BreakList(lineStart, visit);
+        if (lineStart < 0)
+            return -1;
+        // Character by character, until a line ends where a list's arithmetic can take over.
+        Position resume = -1;
+        const std::function<bool(const LineSpan &)> visitUntilList = [&](const LineSpan &line) {
+            if (!visit(line))
+                return false;
+            if (line.next > line.start && ListLineCount(line.next) > 0) {
+                resume = line.next;
+                return false;
+            }
+            return true;
+        };
+        const Position next = BreakCharacters(lineStart, visitUntilList);
+        if (resume < 0)
+            return next < 0 ? -1 : NextParagraph(next, visit);
+        lineStart = resume;
+    }
+}
+
+Position LineBreaker::BreakCharacters(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
 {
     GreedyLine line(lineStart, width_, visit);
     Position next = -1;
@@ -162,7 +187,79 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
         line.Finish(document_.Length());
         return -1;
     }
-    return NextParagraph(next, visit);
+    return next;
+}
+
+std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
+{
+    const std::uint64_t key = std::uint64_t(format) << 8 | std::uint64_t(digits);
+    if (const auto found = numbersPerLine_.find(key); found != numbersPerLine_.end())
+        return found->second;
+    FontOfFormat &font = fonts_.Of(format);
+    const float digit = font.NarrowAdvance('0');
+    bool equalDigits = true;
+    for (unsigned char c = '1'; c <= '9'; ++c)
+        equalDigits = equalDigits && font.NarrowAdvance(c) == digit;
+    std::int64_t count = 0;
+    if (equalDigits) {
+        // The first line of a list of such numbers, broken by the very rule that breaks text.
+        LineSpan first;
+        const std::function<bool(const LineSpan &)> takeFirst = [&](const LineSpan &line) {
+            first = line;
+            return false;
+        };
+        GreedyLine line(0, width_, takeFirst);
+        for (Position at = 0; at <= 2 * kMaxLineLength; ++at) {
+            const bool space = at % (digits + 1) == digits;
+            if (!line.Take(at, space ? BreakClass::Space : BreakClass::Normal, font.NarrowAdvance(space ? ' ' : '0')))
+                break;
+        }
+        if (first.next > 0 && first.next % (digits + 1) == 0)
+            count = first.next / (digits + 1);
+    }
+    numbersPerLine_.emplace(key, count);
+    return count;
+}
+
+std::int64_t LineBreaker::ListLineCount(Position lineStart)
+{
+    if (lineStart >= document_.Length())
+        return 0;
+    const std::size_t index = document_.ChunkIndexOf(lineStart);
+    const store::TextChunk &chunk = document_.Chunk(index);
+    if (!chunk.Described())
+        return 0;
+    const Position within = lineStart - document_.ChunkStart(index);
+    const std::optional<base::NumberRun> run = chunk.Described()->NumbersFrom(chunk.DescribedFrom() + within);
+    if (!run)
+        return 0;
+    const std::int64_t perLine = NumbersPerLine(chunk.Runs().front().format, run->digits);
+    if (perLine <= 0)
+        return 0;
+    // Whole lines of numbers of one length, each followed by the first digits of a number of
+    // that length in the same chunk: a line's end depends on the number after it.
+    const Position entry = run->digits + 1;
+    const std::int64_t numbers = std::min<std::int64_t>(run->count - 1, (chunk.Length() - within - run->digits) / entry);
+    return numbers / perLine;
+}
+
+Position LineBreaker::BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+{
+    for (std::int64_t lines = ListLineCount(lineStart); lines > 0; lines = ListLineCount(lineStart)) {
+        const std::size_t index = document_.ChunkIndexOf(lineStart);
+        const store::TextChunk &chunk = document_.Chunk(index);
+        const int digits = chunk.Described()->NumbersFrom(chunk.DescribedFrom() + lineStart - document_.ChunkStart(index))->digits;
+        const Position lineLength = NumbersPerLine(chunk.Runs().front().format, digits) * (digits + 1);
+        for (; lines > 0; --lines) {
+            LineSpan line;
+            line.start = lineStart;
+            line.next = lineStart + lineLength;
+            if (!visit(line))
+                return -1;
+            lineStart = line.next;
+        }
+    }
+    return lineStart;
 }
 
 Position LineBreaker::NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit)

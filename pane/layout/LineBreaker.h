@@ -73,6 +73,19 @@ public:
 private:
     // Both return the next paragraph's start, or -1 when the document or the visit ended.
     Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    // Character by character, to the paragraph's break; returns the next paragraph's start, or
+    // -1 when the document or the visit ended.
+    Position BreakCharacters(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    // The lines of a described list of numbers from `lineStart`, by arithmetic: a list's lines
+    // hold as many numbers of one length each, in a font whose digits share one advance, so
+    // that counting the lines of the longest list walks its lines, not its characters. Returns
+    // where the lines that arithmetic cannot give start, or -1 when the visit ended.
+    Position BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    // How many whole lines from `lineStart` arithmetic gives (0 where it gives none).
+    std::int64_t ListLineCount(Position lineStart);
+    // How many numbers of `digits` digits the greedy rule puts on one line in the format's
+    // font; 0 when its digits differ in width or a number does not fit a line whole.
+    std::int64_t NumbersPerLine(store::FormatId format, int digits);
     Position BreakShaped(const std::shared_ptr<const ShapedParagraph> &paragraph, Position lineStart,
                          const std::function<bool(const LineSpan &)> &visit);
     // The paragraph after a break, or -1 after the empty line that ends a document ending
@@ -84,6 +97,7 @@ private:
     Fonts &fonts_;
     qreal width_ = 0;
     std::unordered_map<Position, std::shared_ptr<const ShapedParagraph>> shaped_;
+    std::unordered_map<std::uint64_t, std::int64_t> numbersPerLine_;
 };
 
 } // namespace pane::layout

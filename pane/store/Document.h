@@ -49,6 +49,9 @@ public:
 // table. Positions run from 0 to Length(); paragraphs are separated by '\n'.
 class Document {
 public:
+    // The longest span a walk gives of a described chunk.
+    static constexpr std::uint32_t kDescribedPiece = 4096;
+
     Document();
     // A document of a fragment's content (its chunks shared, its formats copied).
     explicit Document(const Fragment &fragment);
@@ -65,7 +68,8 @@ public:
     std::u16string Text() const { return Text(0, length_); }
 
     // Calls visit(start, span) for each stretch of [from, to) in one chunk and one format, in
-    // order; a visitor that returns bool stops the walk by returning false.
+    // order; a visitor that returns bool stops the walk by returning false. A span lasts until
+    // the visitor returns.
     template <class Visit> void ForEachSpan(Position from, Position to, Visit visit) const;
 
     // The first position of the paragraph holding `at`, and the position of its break (or the
@@ -118,22 +122,39 @@ template <class Visit> void Document::ForEachSpan(Position from, Position to, Vi
 {
     if (from >= to)
         return;
+    // Returns false when the visitor stops the walk.
+    const auto give = [&](Position at, const TextSpan &span) {
+        if constexpr (std::is_same_v<decltype(visit(at, span)), bool>)
+            return visit(at, span);
+        else
+            return visit(at, span), true;
+    };
+    // A described chunk's bytes are written out a piece at a time, so that a walk that stops
+    // after a line costs a line, not a chunk.
+    char described[kDescribedPiece];
     for (std::size_t index = ChunkIndexOf(from); index < chunks_.size() && chunks_[index].start < to; ++index) {
         const TextChunk &chunk = *chunks_[index].chunk;
         const Position start = chunks_[index].start;
         const std::uint32_t first = std::uint32_t(std::max(from, start) - start);
         const std::uint32_t last = std::uint32_t(std::min<Position>(to - start, chunk.Length()));
+        if (chunk.Described()) {
+            for (std::uint32_t at = first; at < last;) {
+                TextSpan span;
+                span.length = std::min<std::uint32_t>(last - at, kDescribedPiece);
+                span.narrow = described;
+                span.format = chunk.Runs().front().format;
+                chunk.Described()->Read(chunk.DescribedFrom() + at, span.length, described);
+                if (!give(start + at, span))
+                    return;
+                at += span.length;
+            }
+            continue;
+        }
         for (std::size_t run = chunk.RunIndexAt(first); run < chunk.Runs().size() && chunk.Runs()[run].offset < last; ++run) {
             const std::uint32_t spanFrom = std::max(first, chunk.Runs()[run].offset);
             const std::uint32_t spanTo = std::min(last, chunk.RunEnd(run));
-            if (spanFrom >= spanTo)
-                continue;
-            if constexpr (std::is_same_v<decltype(visit(start, chunk.Span(run, spanFrom, spanTo))), bool>) {
-                if (!visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo)))
-                    return;
-            } else {
-                visit(start + spanFrom, chunk.Span(run, spanFrom, spanTo));
-            }
+            if (spanFrom < spanTo && !give(start + spanFrom, chunk.Span(run, spanFrom, spanTo)))
+                return;
         }
     }
 }

@@ -81,6 +81,16 @@ void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId fo
     base::WithLineFeeds(bytes, [&](std::string_view piece) { AppendWindows1252(piece, format); });
 }
 
+void DocumentBuilder::AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, FormatId format)
+{
+    Seal();
+    for (std::int64_t from = 0; from < text->Length(); from += TextChunk::kTargetLength) {
+        const auto length = std::uint32_t(std::min<std::int64_t>(TextChunk::kTargetLength, text->Length() - from));
+        chunks_.push_back(std::make_shared<const TextChunk>(text, from, length, format));
+        length_ += length;
+    }
+}
+
 void DocumentBuilder::AppendChunk(std::unique_ptr<TextChunk> chunk)
 {
     Seal();

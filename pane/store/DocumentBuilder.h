@@ -24,6 +24,8 @@ public:
     void AppendParagraphBreak(FormatId format);
     // Windows-1252 text whose line ends (CR LF, CR or LF) each end a paragraph.
     void AppendWindows1252Lines(std::string_view bytes, FormatId format);
+    // A described text, referred to rather than copied.
+    void AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, FormatId format);
     // A chunk filled elsewhere, in this builder's formats, as the document's next chunk.
     void AppendChunk(std::unique_ptr<TextChunk> chunk);
 

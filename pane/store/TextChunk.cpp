@@ -12,9 +12,31 @@ char16_t TextSpan::At(std::uint32_t i) const
     return wide ? wide[i] : base::DecodeWindows1252(static_cast<unsigned char>(narrow[i]));
 }
 
+TextChunk::TextChunk(std::shared_ptr<const base::DescribedText> described, std::int64_t from, std::uint32_t length,
+                     FormatId format)
+    : runs_{FormatRun{0, format}}, described_(std::move(described)), describedFrom_(from), describedLength_(length)
+{
+}
+
 char16_t TextChunk::At(std::uint32_t i) const
 {
+    if (described_) {
+        char byte = 0;
+        described_->Read(describedFrom_ + i, 1, &byte);
+        return base::DecodeWindows1252(static_cast<unsigned char>(byte));
+    }
     return wide_ ? wideText_[i] : base::DecodeWindows1252(static_cast<unsigned char>(narrowText_[i]));
+}
+
+void TextChunk::Own()
+{
+    if (!described_)
+        return;
+    narrowText_.resize(describedLength_);
+    described_->Read(describedFrom_, describedLength_, narrowText_.data());
+    described_.reset();
+    describedFrom_ = 0;
+    describedLength_ = 0;
 }
 
 std::size_t TextChunk::RunIndexAt(std::uint32_t i) const
@@ -38,7 +60,11 @@ TextSpan TextChunk::Span(std::size_t run, std::uint32_t from, std::uint32_t to) 
 
 void TextChunk::AppendText(std::uint32_t from, std::uint32_t to, std::u16string &out) const
 {
-    if (wide_)
+    if (described_) {
+        std::string bytes(to - from, '\0');
+        described_->Read(describedFrom_ + from, bytes.size(), bytes.data());
+        base::AppendWindows1252(bytes, out);
+    } else if (wide_)
         out.append(wideText_, from, to - from);
     else
         base::AppendWindows1252(std::string_view(narrowText_).substr(from, to - from), out);
@@ -64,6 +90,7 @@ std::uint32_t TextChunk::CountBreaks(std::u16string_view text)
 
 void TextChunk::Reserve(std::uint32_t length)
 {
+    Own();
     if (wide_)
         wideText_.reserve(length);
     else
@@ -92,6 +119,7 @@ void TextChunk::AddRun(std::uint32_t offset, FormatId format)
 
 void TextChunk::Widen()
 {
+    Own();
     std::u16string text;
     text.reserve(std::max<std::size_t>(narrowText_.capacity(), narrowText_.size()));
     base::AppendWindows1252(narrowText_, text);
@@ -104,6 +132,7 @@ void TextChunk::AppendWindows1252(std::string_view bytes, FormatId format)
 {
     if (bytes.empty())
         return;
+    Own();
     AddRun(Length(), format);
     if (wide_)
         base::AppendWindows1252(bytes, wideText_);
@@ -116,6 +145,7 @@ void TextChunk::Append(std::u16string_view text, FormatId format)
 {
     if (text.empty())
         return;
+    Own();
     if (!wide_) {
         // Most text has a Windows-1252 byte for every character: encode it straight in.
         const std::size_t before = narrowText_.size();
@@ -144,6 +174,20 @@ void TextChunk::AppendPart(const TextChunk &other, std::uint32_t from, std::uint
 {
     if (from >= to)
         return;
+    if (other.described_) {
+        const FormatId format = remap ? (*remap)[other.runs_[0].format] : other.runs_[0].format;
+        // A stretch of a described text stays described in a chunk of its own; anywhere else
+        // its bytes are written out.
+        if (Length() == 0) {
+            *this = TextChunk(other.described_, other.describedFrom_ + from, to - from, format);
+            return;
+        }
+        std::string bytes(to - from, '\0');
+        other.described_->Read(other.describedFrom_ + from, bytes.size(), bytes.data());
+        AppendWindows1252(bytes, format);
+        return;
+    }
+    Own();
     if (other.wide_ && !wide_)
         Widen();
     for (std::size_t run = other.RunIndexAt(from); run < other.runs_.size() && other.runs_[run].offset < to; ++run) {
@@ -170,6 +214,7 @@ void TextChunk::Insert(std::uint32_t at, std::u16string_view text, FormatId form
 {
     if (text.empty())
         return;
+    Own();
     const std::uint32_t length = std::uint32_t(text.size());
     if (!wide_) {
         std::string bytes(text.size(), '\0');
@@ -220,6 +265,7 @@ void TextChunk::Erase(std::uint32_t from, std::uint32_t to)
 {
     if (from >= to)
         return;
+    Own();
     if (wide_) {
         breaks_ -= CountBreaks(std::u16string_view(wideText_).substr(from, to - from));
         wideText_.erase(from, to - from);
@@ -244,7 +290,10 @@ TextChunk TextChunk::SplitOff(std::uint32_t at)
 {
     TextChunk tail;
     tail.AppendPart(*this, at, Length());
-    Erase(at, Length());
+    if (described_)
+        describedLength_ = at;
+    else
+        Erase(at, Length());
     return tail;
 }
 

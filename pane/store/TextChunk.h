@@ -1,8 +1,10 @@
 #pragma once
 
+#include "base/DescribedText.h"
 #include "pane/store/FormatTable.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,16 +31,29 @@ struct TextSpan {
 
 // One piece of a document's text, a few tens of thousands of characters, with its
 // formatting. It keeps one byte a character while every character has a Windows-1252 byte
-// (a list of primes, most French text) and two bytes (UTF-16) once one has not. A paragraph
-// break is the character '\n'.
+// (a list of primes, most French text) and two bytes (UTF-16) once one has not, or it stands
+// for a stretch of a described text (the search's list), in one format, whose bytes are
+// written out only where they are read; an edit inside it writes its bytes out first. A
+// paragraph break is the character '\n'.
 class TextChunk {
 public:
+    TextChunk() = default;
+    // The stretch [from, from + length) of a described text, in one format.
+    TextChunk(std::shared_ptr<const base::DescribedText> described, std::int64_t from, std::uint32_t length,
+              FormatId format);
+
     // Builders fill chunks to this; an edit splits a chunk that grows past the maximum.
     static constexpr std::uint32_t kTargetLength = 1u << 16;
     static constexpr std::uint32_t kMaxLength = 1u << 17;
 
-    std::uint32_t Length() const { return wide_ ? std::uint32_t(wideText_.size()) : std::uint32_t(narrowText_.size()); }
+    std::uint32_t Length() const
+    {
+        return described_ ? describedLength_ : wide_ ? std::uint32_t(wideText_.size()) : std::uint32_t(narrowText_.size());
+    }
     bool IsWide() const { return wide_; }
+    // The described text this chunk stands for a stretch of, and where that stretch starts.
+    const std::shared_ptr<const base::DescribedText> &Described() const { return described_; }
+    std::int64_t DescribedFrom() const { return describedFrom_; }
     char16_t At(std::uint32_t i) const;
     std::uint32_t BreakCount() const { return breaks_; }
     const std::vector<FormatRun> &Runs() const { return runs_; }
@@ -46,7 +61,8 @@ public:
     std::size_t RunIndexAt(std::uint32_t i) const;
     FormatId FormatAt(std::uint32_t i) const { return runs_.empty() ? FormatTable::kPaneFormat : runs_[RunIndexAt(i)].format; }
 
-    // The text of run `run`, cut to [from, to).
+    // The text of run `run`, cut to [from, to); not for a described chunk, whose bytes the
+    // document writes out a piece at a time.
     TextSpan Span(std::size_t run, std::uint32_t from, std::uint32_t to) const;
     std::uint32_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].offset : Length(); }
 
@@ -68,6 +84,8 @@ public:
     void ShrinkToFit();
 
 private:
+    // Writes a described chunk's bytes out, before an edit.
+    void Own();
     void Widen();
     void AddRun(std::uint32_t offset, FormatId format);
     static std::uint32_t CountBreaks(std::string_view text);
@@ -78,6 +96,9 @@ private:
     std::u16string wideText_;
     std::vector<FormatRun> runs_;
     std::uint32_t breaks_ = 0;
+    std::shared_ptr<const base::DescribedText> described_;
+    std::int64_t describedFrom_ = 0;
+    std::uint32_t describedLength_ = 0;
 };
 
 } // namespace pane::store

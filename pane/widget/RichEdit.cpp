@@ -1,6 +1,7 @@
 #include "pane/widget/RichEdit.h"
 
 #include "pane/access/PaneAccessible.h"
+#include "pane/store/DocumentBuilder.h"
 #include "pane/store/LinesDocument.h"
 #include "platform/HandlerCall.h"
 
@@ -60,6 +61,19 @@ void TRichEdit::SetText(const AnsiString &text)
 {
     pane_.ReplaceContent(
         [&] { return pane::store::BuildWindows1252Lines(text, pane::store::FormatTable::kPaneFormat); });
+}
+
+void TRichEdit::SetText(const base::ListText &list)
+{
+    if (!list.Described()) {
+        SetText(list.Bytes());
+        return;
+    }
+    pane_.ReplaceContent([&] {
+        pane::store::DocumentBuilder builder;
+        builder.AppendDescribed(list.Described(), pane::store::FormatTable::kPaneFormat);
+        return builder.Finish();
+    });
 }
 
 void TRichEdit::SetDocument(pane::store::Document &&document)

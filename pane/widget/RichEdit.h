@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/AnsiString.h"
+#include "base/ListText.h"
 #include "pane/TextPane.h"
 #include "pane/access/AccessibleEvents.h"
 #include "platform/Events.h"
@@ -39,6 +40,8 @@ public:
     // Replaces the whole content with one text (Windows-1252 bytes; CR LF, CR and LF end
     // paragraphs), in the pane's own format. Not undoable, as a new text is not.
     void SetText(const AnsiString &text);
+    // The same for a list, described or held: a described list is referred to, not copied.
+    void SetText(const base::ListText &list);
     // Replaces the whole content with a document (a loaded file), the same way.
     void SetDocument(pane::store::Document &&document);
 

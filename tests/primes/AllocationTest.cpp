@@ -16,8 +16,6 @@ namespace {
 constexpr std::size_t kHeader = alignof(std::max_align_t);
 std::atomic<std::size_t> inUse{0};
 std::atomic<std::size_t> peak{0};
-std::atomic<std::size_t> largeAllocations{0}; // of at least `largeSize` bytes
-std::atomic<std::size_t> largeSize{SIZE_MAX};
 std::atomic<bool> failOffMainThread{false};
 const std::thread::id mainThread = std::this_thread::get_id();
 
@@ -34,8 +32,6 @@ void *operator new(std::size_t size)
     const std::size_t now = inUse.fetch_add(size) + size;
     for (std::size_t seen = peak.load(); now > seen && !peak.compare_exchange_weak(seen, now);) {
     }
-    if (size >= largeSize.load())
-        largeAllocations.fetch_add(1);
     return memory + kHeader;
 }
 
@@ -55,60 +51,44 @@ void operator delete(void *memory, std::size_t) noexcept
 
 namespace {
 
+// The bytes in use at the peak of a search beyond those in use before it, and after it.
 struct SearchMemory {
-    std::size_t length;
-    std::size_t capacity;
-    std::size_t listSizedAllocations; // of at least the list's length
-    std::size_t peakBeyondTheList;    // bytes in use beyond the list and what was in use before
+    std::size_t peak;
+    std::size_t kept;
 };
 
-SearchMemory MemoryOfSearch(TPrimeState &state, std::uint32_t limit, std::size_t listLength)
+SearchMemory MemoryOfSearch(TPrimeState &state, std::uint32_t limit)
 {
     state.Limit = limit;
     const std::size_t before = inUse.load();
     peak.store(before);
-    largeAllocations.store(0);
-    largeSize.store(listLength);
     state.SearchPrimes();
-    largeSize.store(SIZE_MAX);
-    const std::size_t capacity = state.Results.capacity();
-    return {state.Results.size(), capacity, largeAllocations.load(), peak.load() - before - capacity};
+    return {peak.load() - before, inUse.load() - before};
 }
 
-// Room that fits closely was taken once: a list that outgrew its room would have at least
-// doubled it.
-void ExpectCloseRoom(const SearchMemory &memory)
+TEST(SearchMemory, TheListCostsItsDescriptionNotItsText)
 {
-    EXPECT_GE(memory.capacity, memory.length);
-    EXPECT_LE(memory.capacity - memory.length, memory.length / 500);
-}
-
-TEST(SearchMemory, TakesCloseRoomForTheListAndAFewMebibytesBeyond)
-{
-    // Each worker keeps a sieve and the text of a block or two, about a megabyte and a half
-    // each.
-    const std::size_t mostBeyond = TSieveWork::DefaultWorkers() * (std::size_t{3} << 20);
-    // One block on the calling thread; many blocks on every worker.
+    // A count for each block of two million numbers, and the workers' sieves.
     for (auto [limit, length] : {std::pair<std::uint32_t, std::size_t>{1000000, 538468}, {100000000, 51099000}}) {
         TPrimeState state;
-        const SearchMemory memory = MemoryOfSearch(state, limit, length);
-        EXPECT_EQ(memory.length, length);
-        ExpectCloseRoom(memory);
-        EXPECT_LE(memory.peakBeyondTheList, mostBeyond) << "limit " << limit << ": " << memory.peakBeyondTheList;
+        const SearchMemory memory = MemoryOfSearch(state, limit);
+        EXPECT_EQ(state.Results.size(), length);
+        EXPECT_LE(memory.peak, std::size_t{4} << 20) << "limit " << limit;
+        EXPECT_LE(memory.kept, std::size_t{64} << 10) << "limit " << limit;
     }
 }
 
-TEST(SearchMemory, KeepsTheRoomForTheSameSearchAndGivesItBackForASmallerOne)
+TEST(SearchMemory, ReadingTheListKeepsAFewBlocksOfItAndASmallerListGivesThemBack)
 {
     TPrimeState state;
-    MemoryOfSearch(state, 100000000, 51099000);
-    const char *room = state.Results.data();
-    const SearchMemory again = MemoryOfSearch(state, 100000000, 51099000);
-    EXPECT_EQ(again.listSizedAllocations, 0u);
-    EXPECT_EQ(state.Results.data(), room);
-    const SearchMemory smaller = MemoryOfSearch(state, 10000000, 5227116);
-    EXPECT_EQ(smaller.listSizedAllocations, 1u);
-    ExpectCloseRoom(smaller);
+    const std::size_t before = inUse.load();
+    MemoryOfSearch(state, 100000000);
+    char read = 0;
+    for (std::int64_t at = 0; at < std::int64_t(state.Results.size()); at += 10000000)
+        state.Results.Described()->Read(at, 1, &read);
+    EXPECT_LE(inUse.load() - before, std::size_t{8} << 20);
+    MemoryOfSearch(state, 1000000);
+    EXPECT_LE(inUse.load() - before, std::size_t{64} << 10);
 }
 
 TEST(PrimeList, AWorkerThatFailsEndsTheSearchWithItsError)

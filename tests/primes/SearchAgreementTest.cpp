@@ -51,7 +51,7 @@ TEST_P(SearchKnownList, HoldsTheKnownCountAndEnding)
     TPrimeState state;
     state.Limit = known.limit;
     state.SearchPrimes();
-    const std::string &list = state.Results;
+    const std::string list = state.Results.Text();
     EXPECT_EQ(list.size(), known.length);
     EXPECT_EQ(NumbersIn(list), known.primes);
     EXPECT_TRUE(EndsWith(list, known.ending)) << list.substr(list.size() - std::min<std::size_t>(list.size(), 40));

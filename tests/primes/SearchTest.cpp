@@ -14,7 +14,7 @@ AnsiString SearchTo(std::uint32_t limit)
     TPrimeState state;
     state.Limit = limit;
     state.SearchPrimes();
-    return state.Results;
+    return state.Results.Text();
 }
 
 struct ListCase {
@@ -76,7 +76,7 @@ TEST(Search, RepeatedSearchGivesTheSameText)
     TPrimeState state;
     state.Limit = 1000;
     state.SearchPrimes();
-    const AnsiString first = state.Results;
+    const AnsiString first = state.Results.Text();
     state.SearchPrimes();
     EXPECT_EQ(state.Results, first);
 }
@@ -121,7 +121,7 @@ TEST(CheckCandidate, AcceptsPrimesWithOneTrailingSpace)
 {
     TPrimeState state;
     for (std::uint32_t n : {19u, 23u, 29u, 257u, 65537u, 2147483647u, 4294967291u}) {
-        state.Results.clear();
+        state.Results = "";
         state.Candidate = n;
         state.CheckCandidate();
         EXPECT_EQ(state.Results, std::to_string(n) + ' ');

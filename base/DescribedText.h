@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace base {
+
+// A run of numbers in a described text: `count` numbers of `digits` digits each, every one
+// followed by one space, the first starting at `start`.
+struct NumberRun {
+    std::int64_t start = 0;
+    int digits = 0;
+    std::int64_t count = 0;
+};
+
+// Windows-1252 text that exists as a description and is written out only where it is read:
+// a list of primes of any length costs its description, not its bytes. It holds no line end.
+// Reading may happen on several threads at once.
+class DescribedText {
+public:
+    virtual ~DescribedText() = default;
+
+    virtual std::int64_t Length() const = 0;
+    // Writes the characters [from, from + length) to `out`.
+    virtual void Read(std::int64_t from, std::size_t length, char *out) const = 0;
+    // For a text made of decimal numbers each followed by one space: the run of numbers of one
+    // length that holds the number starting at `at`, from that number on. Nothing when `at` is
+    // not where a number starts, or the text is not such a list.
+    virtual std::optional<NumberRun> NumbersFrom(std::int64_t) const { return std::nullopt; }
+};
+
+} // namespace base

@@ -1,0 +1,123 @@
+#include "primes/PrimeListText.h"
+
+#include "primes/PrimeList.h"
+
+#include <primesieve.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+namespace {
+
+constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,         10000,        100000,
+                                          1000000,   10000000,   100000000,   1000000000,   10000000000};
+
+int DigitsOf(std::uint64_t number)
+{
+    int digits = 1;
+    while (digits < 10 && number >= kPowersOfTen[digits])
+        ++digits;
+    return digits;
+}
+
+// How many primes of each length lie in [first, last].
+void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts)
+{
+    while (first <= last) {
+        const int digits = DigitsOf(first);
+        const std::uint64_t end = std::min(last, kPowersOfTen[digits] - 1);
+        counts[digits] += std::int64_t(primesieve::count_primes(first, end));
+        first = end + 1;
+    }
+}
+
+} // namespace
+
+TPrimeListText::TPrimeListText(std::uint32_t last, std::uint64_t blockWidth) : Last_(last), Width(blockWidth)
+{
+    const std::uint64_t blocks = last < 2 ? 0 : std::uint64_t(last) / Width + 1;
+    // counts[b * (kMaxDigits + 1) + d]: the primes of d digits in block b.
+    std::vector<std::int64_t> counts(blocks * (kMaxDigits + 1), 0);
+    const unsigned workers = unsigned(std::min<std::uint64_t>(TSieveWork::DefaultWorkers(), std::max<std::uint64_t>(blocks, 1)));
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned worker = 0; worker < workers; ++worker) {
+            threads.emplace_back([&, worker] {
+                for (std::uint64_t block = worker; block < blocks; block += workers)
+                    CountByLength(BlockFirst(block), BlockLast(block), &counts[block * (kMaxDigits + 1)]);
+            });
+        }
+    }
+    BlockStarts.assign(1, 0);
+    for (std::uint64_t block = 0; block < blocks; ++block) {
+        std::int64_t length = 0;
+        for (int digits = 1; digits <= kMaxDigits; ++digits) {
+            const std::int64_t count = counts[block * (kMaxDigits + 1) + std::uint64_t(digits)];
+            length += count * (digits + 1);
+            DigitCounts[std::size_t(digits)] += count;
+            PrimeCount_ += std::uint64_t(count);
+        }
+        BlockStarts.push_back(BlockStarts.back() + length);
+    }
+    for (int digits = 1; digits <= kMaxDigits; ++digits)
+        DigitStarts[std::size_t(digits) + 1] = DigitStarts[std::size_t(digits)] + DigitCounts[std::size_t(digits)] * (digits + 1);
+}
+
+std::uint64_t TPrimeListText::BlockFirst(std::uint64_t block) const
+{
+    return std::max<std::uint64_t>(block * Width, 2);
+}
+
+std::uint64_t TPrimeListText::BlockLast(std::uint64_t block) const
+{
+    return std::min<std::uint64_t>((block + 1) * Width - 1, Last_);
+}
+
+const TBlockText &TPrimeListText::BlockText(std::uint64_t block) const
+{
+    const auto found = std::find_if(Cache.begin(), Cache.end(), [&](const CachedBlock &cached) { return cached.block == block; });
+    if (found != Cache.end()) {
+        Cache.splice(Cache.begin(), Cache, found);
+        return Cache.front().text;
+    }
+    // The least recently read block's buffer is written over.
+    if (Cache.size() < kCachedBlocks)
+        Cache.emplace_front();
+    else
+        Cache.splice(Cache.begin(), Cache, std::prev(Cache.end()));
+    CachedBlock &cached = Cache.front();
+    cached.block = block;
+    Writer.Write(BlockFirst(block), BlockLast(block), cached.text);
+    return cached.text;
+}
+
+void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) const
+{
+    const std::lock_guard lock(Mutex);
+    while (length > 0) {
+        const auto after = std::upper_bound(BlockStarts.begin(), BlockStarts.end(), from);
+        const std::uint64_t block = std::uint64_t(after - BlockStarts.begin() - 1);
+        const std::int64_t within = from - BlockStarts[block];
+        const std::string_view text = BlockText(block).Text().substr(std::size_t(within));
+        const std::size_t taken = std::min(length, text.size());
+        std::memcpy(out, text.data(), taken);
+        out += taken;
+        from += std::int64_t(taken);
+        length -= taken;
+    }
+}
+
+std::optional<base::NumberRun> TPrimeListText::NumbersFrom(std::int64_t at) const
+{
+    for (int digits = 1; digits <= kMaxDigits; ++digits) {
+        const std::int64_t start = DigitStarts[std::size_t(digits)];
+        const std::int64_t end = DigitStarts[std::size_t(digits) + 1];
+        if (at < start || at >= end)
+            continue;
+        if ((at - start) % (digits + 1) != 0)
+            return std::nullopt;
+        return base::NumberRun{at, digits, (end - at) / (digits + 1)};
+    }
+    return std::nullopt;
+}

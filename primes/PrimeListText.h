@@ -1,0 +1,58 @@
+#pragma once
+
+#include "base/DescribedText.h"
+#include "primes/BlockText.h"
+#include "primes/BlockWriter.h"
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+// The list of every prime up to `last`, each in decimal followed by one space, described
+// rather than held: one counting pass of the sieve gives how many primes every block of
+// numbers holds, so its length and where each block's text starts are known at once; a block's
+// text is written only when something reads it, into a small cache. The top list costs a few
+// megabytes instead of two gigabytes.
+class TPrimeListText : public base::DescribedText {
+public:
+    // Counts on every core; `blockWidth` numbers a block (tests choose small blocks).
+    explicit TPrimeListText(std::uint32_t last, std::uint64_t blockWidth = kDefaultBlockWidth);
+
+    std::uint32_t Last() const { return Last_; }
+    std::uint64_t PrimeCount() const { return PrimeCount_; }
+
+    std::int64_t Length() const override { return BlockStarts.back(); }
+    void Read(std::int64_t from, std::size_t length, char *out) const override;
+    std::optional<base::NumberRun> NumbersFrom(std::int64_t at) const override;
+
+    // About a megabyte of text a block near the top.
+    static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 21;
+
+private:
+    static constexpr int kMaxDigits = 10;
+    static constexpr std::size_t kCachedBlocks = 4;
+
+    struct CachedBlock {
+        std::uint64_t block;
+        TBlockText text;
+    };
+
+    std::uint64_t BlockFirst(std::uint64_t block) const;
+    std::uint64_t BlockLast(std::uint64_t block) const;
+    // The text of one block, written into the cache when it is not there; under the lock.
+    const TBlockText &BlockText(std::uint64_t block) const;
+
+    std::uint32_t Last_;
+    std::uint64_t Width;
+    std::uint64_t PrimeCount_ = 0;
+    std::vector<std::int64_t> BlockStarts;                 // where each block's text starts; the length last
+    std::array<std::int64_t, kMaxDigits + 2> DigitStarts{}; // where the numbers of each length start
+    std::array<std::int64_t, kMaxDigits + 1> DigitCounts{}; // how many numbers of each length
+
+    mutable std::mutex Mutex;
+    mutable TBlockWriter Writer;
+    mutable std::list<CachedBlock> Cache; // most recently read first
+};

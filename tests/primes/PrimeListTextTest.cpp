@@ -1,0 +1,62 @@
+// The described list reads as the list written out would, at any offset, whatever the block
+// edges, and knows where its numbers of each length run.
+#include "primes/PrimeListText.h"
+#include "tests/primes/ExpectedList.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Limits on both sides of powers of ten, and small blocks so that reads cross many edges.
+const std::uint32_t kLimits[] = {2, 3, 17, 99, 100, 101, 997, 1000, 1009, 9999, 10007, 99991, 100003, 1299709};
+constexpr std::uint64_t kSmallBlocks = 4096;
+
+TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
+{
+    std::mt19937 random(7);
+    for (const std::uint32_t limit : kLimits) {
+        const std::string expected = SieveList(limit);
+        for (const std::uint64_t width : {kSmallBlocks, std::uint64_t{1} << 21}) {
+            const TPrimeListText list(limit, width);
+            ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << limit;
+            EXPECT_EQ(list.PrimeCount(), NumbersIn(expected)) << limit;
+            std::string whole(expected.size(), '\0');
+            list.Read(0, whole.size(), whole.data());
+            EXPECT_EQ(whole, expected) << limit;
+            for (int probe = 0; probe < 200; ++probe) {
+                const std::size_t from = random() % expected.size();
+                const std::size_t length = std::min<std::size_t>(random() % 9000, expected.size() - from);
+                std::string piece(length, '\0');
+                list.Read(std::int64_t(from), length, piece.data());
+                ASSERT_EQ(piece, expected.substr(from, length)) << limit << " at " << from;
+            }
+        }
+    }
+}
+
+TEST(PrimeListText, KnowsEachRunOfNumbersOfOneLength)
+{
+    const std::string expected = SieveList(100003);
+    const TPrimeListText list(100003, kSmallBlocks);
+    for (std::size_t at = 0; at < expected.size(); ++at) {
+        const std::optional<base::NumberRun> run = list.NumbersFrom(std::int64_t(at));
+        const bool numberStart = at == 0 || expected[at - 1] == ' ';
+        ASSERT_EQ(run.has_value(), numberStart) << at;
+        if (!run)
+            continue;
+        const int digits = int(expected.find(' ', at) - at);
+        ASSERT_EQ(run->digits, digits) << at;
+        // The run ends where the first longer number starts, or at the end.
+        std::size_t end = at;
+        std::int64_t count = 0;
+        while (end < expected.size() && expected.find(' ', end) - end == std::size_t(digits)) {
+            end += std::size_t(digits) + 1;
+            ++count;
+        }
+        ASSERT_EQ(run->count, count) << at;
+    }
+}
+
+} // namespace
