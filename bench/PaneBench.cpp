@@ -29,7 +29,7 @@ void Characters(benchmark::State &state, std::size_t characters)
 
 void BM_PaneBareSetText(benchmark::State &state)
 {
-    const QString list = QString::fromLatin1(ListTo(LimitOf(state)));
+    const QString list = QString::fromLatin1(ListTo(LimitOf(state)).Text());
     QTextEdit editor;
     editor.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     editor.resize(482, 192);
@@ -43,7 +43,7 @@ void BM_PaneBareSetText(benchmark::State &state)
 
 void BM_PaneSetText(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     ShownPane shown;
     for (auto _ : state) {
         shown.pane.SetText(list);
@@ -55,7 +55,7 @@ void BM_PaneSetText(benchmark::State &state)
 // The pane's own memory for a list, per character: what it holds from the allocator.
 void BM_PaneMemory(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     double perCharacter = 0;
     for (auto _ : state) {
         auto shown = std::make_unique<ShownPane>();
@@ -70,7 +70,7 @@ void BM_PaneMemory(benchmark::State &state)
 
 void BM_PaneKeystroke(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     ShownPane shown;
     shown.SetTextAndSettle(list);
     shown.pane.setFocus();
@@ -84,7 +84,7 @@ void BM_PaneKeystroke(benchmark::State &state)
 
 void BM_PanePageDown(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     const pane::Position middle = pane::Position(list.size() / 2);
     ShownPane shown;
     shown.SetTextAndSettle(list);
@@ -103,7 +103,7 @@ void BM_PanePageDown(benchmark::State &state)
 
 void BM_PaneCtrlEnd(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     ShownPane shown;
     shown.SetTextAndSettle(list);
     for (auto _ : state) {
@@ -119,7 +119,7 @@ void BM_PaneCtrlEnd(benchmark::State &state)
 
 void BM_PaneSave(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
@@ -131,7 +131,7 @@ void BM_PaneSave(benchmark::State &state)
 
 void BM_PaneLoad(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
@@ -147,13 +147,16 @@ void BM_PaneLoad(benchmark::State &state)
     Characters(state, list.size());
 }
 
-// Whether a document holds exactly this Windows-1252 text, compared a span at a time: a copy of
-// the longest list would be two gigabytes more.
-bool HoldsText(const pane::store::Document &document, std::string_view text)
+// Whether a document holds exactly the list, compared a span at a time: a copy of the longest
+// list would be two gigabytes more.
+bool HoldsText(const pane::store::Document &document, const base::ListText &list)
 {
-    bool same = document.Length() == pane::Position(text.size());
+    bool same = document.Length() == pane::Position(list.size());
+    std::string expected;
     document.ForEachSpan(0, document.Length(), [&](pane::Position start, const pane::store::TextSpan &span) {
-        same = same && span.narrow && text.compare(std::size_t(start), span.length, span.narrow, span.length) == 0;
+        expected.resize(span.length);
+        list.Described()->Read(start, span.length, expected.data());
+        same = same && span.narrow && expected.compare(0, span.length, span.narrow, span.length) == 0;
         return same;
     });
     return same;
@@ -168,7 +171,7 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 // a file of the size it must have, and loaded back to the same text.
 void BM_PaneTopLimit(benchmark::State &state)
 {
-    const std::string &list = ListTo(LimitOf(state));
+    const base::ListText &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
@@ -196,6 +199,66 @@ void BM_PaneTopLimit(benchmark::State &state)
     Characters(state, list.size());
 }
 
+// From Enter to the list on screen, as the window does it: the search, the list into the pane,
+// the pane painted. Warm: the window searched the same limit before.
+void BM_PaneSearch(benchmark::State &state)
+{
+    TPrimeState primes;
+    primes.Limit = LimitOf(state);
+    ShownPane shown;
+    for (auto _ : state) {
+        primes.SearchPrimes();
+        shown.pane.SetText(primes.Results);
+        shown.pane.viewport()->repaint();
+    }
+    Characters(state, primes.Results.size());
+}
+
+// The same in a window that never searched: its state and pane are new.
+void BM_PaneSearchFirst(benchmark::State &state)
+{
+    std::size_t characters = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto primes = std::make_unique<TPrimeState>();
+        auto shown = std::make_unique<ShownPane>();
+        primes->Limit = LimitOf(state);
+        state.ResumeTiming();
+        primes->SearchPrimes();
+        shown->pane.SetText(primes->Results);
+        shown->pane.viewport()->repaint();
+        characters = primes->Results.size();
+    }
+    Characters(state, characters);
+}
+
+// From the list shown to every line counted (the scroll bar exact), the window idle meanwhile;
+// and the same after the pane's width changed.
+void BM_PaneLinesCounted(benchmark::State &state)
+{
+    const base::ListText &list = ListTo(LimitOf(state));
+    ShownPane shown;
+    for (auto _ : state) {
+        shown.pane.SetText(list);
+        shown.Settle();
+    }
+    Characters(state, list.size());
+}
+
+void BM_PaneResized(benchmark::State &state)
+{
+    const base::ListText &list = ListTo(LimitOf(state));
+    ShownPane shown;
+    shown.SetTextAndSettle(list);
+    int width = 482;
+    for (auto _ : state) {
+        width = width == 482 ? 481 : 482;
+        shown.pane.resize(width, 192);
+        shown.Settle();
+    }
+    Characters(state, list.size());
+}
+
 void Limits(benchmark::internal::Benchmark *benchmark)
 {
     benchmark->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -211,4 +274,8 @@ BENCHMARK(BM_PaneCtrlEnd)->Name("BM_Pane/CtrlEnd")->Apply(Limits);
 BENCHMARK(BM_PaneSave)->Name("BM_Pane/Save")->Apply(Limits);
 BENCHMARK(BM_PaneLoad)->Name("BM_Pane/Load")->Apply(Limits);
 BENCHMARK(BM_PaneMemory)->Name("BM_Pane/Memory")->Apply(Limits)->Iterations(1);
+BENCHMARK(BM_PaneSearch)->Name("BM_Pane/Search")->Apply(Limits)->Arg(kTopLimit);
+BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaneLinesCounted)->Name("BM_Pane/LinesCounted")->Apply(Limits)->Arg(kTopLimit);
+BENCHMARK(BM_PaneResized)->Name("BM_Pane/Resized")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneTopLimit)->Name("BM_Pane/TopLimit")->Arg(kTopLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

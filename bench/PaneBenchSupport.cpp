@@ -6,15 +6,15 @@
 
 #include <malloc.h>
 
-const std::string &ListTo(std::uint32_t limit)
+const base::ListText &ListTo(std::uint32_t limit)
 {
-    static std::map<std::uint32_t, std::string> lists;
-    std::string &list = lists[limit];
+    static std::map<std::uint32_t, base::ListText> lists;
+    base::ListText &list = lists[limit];
     if (list.empty()) {
         TPrimeState primes;
         primes.Limit = limit;
         primes.SearchPrimes();
-        list = primes.Results.Text();
+        list = primes.Results;
     }
     return list;
 }

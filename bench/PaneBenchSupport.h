@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ListText.h"
 #include "pane/widget/RichEdit.h"
 
 #include <QApplication>
@@ -23,17 +24,18 @@ public:
         while (!pane.LinesCounted())
             QApplication::processEvents();
     }
-    // Puts the text in and waits until its lines are counted.
-    void SetTextAndSettle(const std::string &text)
+    // Puts the list in and waits until its lines are counted.
+    void SetTextAndSettle(const base::ListText &list)
     {
-        pane.SetText(text);
+        pane.SetText(list);
         Settle();
     }
     TRichEdit pane;
 };
 
-// The list of the window's search up to `limit`, made once for the whole run.
-const std::string &ListTo(std::uint32_t limit);
+// The list of the window's search up to `limit`, as the search leaves it in Results (described),
+// made once for the whole run.
+const base::ListText &ListTo(std::uint32_t limit);
 
 // Bytes the process holds from the allocator (freed memory kept for reuse does not count).
 std::int64_t AllocatedBytes();

@@ -28,7 +28,7 @@ std::string ShortLines()
 
 std::string PrimesOnePerLine()
 {
-    std::string text = ListTo(11000000);
+    std::string text = ListTo(11000000).Text();
     for (char &c : text) {
         if (c == ' ')
             c = '\n';

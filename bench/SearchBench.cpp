@@ -6,6 +6,8 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cstdlib>
+#include <string>
 #include <memory>
 
 namespace {
@@ -84,6 +86,17 @@ void BM_SearchLibraryFirst(benchmark::State &state)
     }
 }
 
+// The peer a person can run: primesieve's own program printing the list, thrown away.
+void BM_SearchPrimesievePrint(benchmark::State &state)
+{
+    const std::string command =
+        "primesieve " + std::to_string(LastCandidate(LimitOf(state))) + " --print > /dev/null";
+    for (auto _ : state) {
+        if (std::system(command.c_str()) != 0)
+            state.SkipWithError("primesieve (Debian's primesieve-bin) did not run");
+    }
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(BM_Search, reference, &TPrimeState::SearchPrimesReference)
@@ -93,5 +106,7 @@ BENCHMARK_CAPTURE(BM_Search, fast, &TPrimeState::SearchPrimes)
     ->Arg(1000000)->Arg(10000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchLibrary)->Name("BM_Search/library")
     ->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchPrimesievePrint)->Name("BM_Search/primesieve_print")
+    ->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SearchFirst)->Name("BM_Search/fast_first")->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchLibraryFirst)->Name("BM_Search/library_first")->Arg(kTopLimit)->Unit(benchmark::kMillisecond);

@@ -22,6 +22,7 @@ QUORVANE_TEST_PACKAGES=(
   xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick librsvg2-bin
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   pandoc unrtf libreoffice-writer-nogui
+  primesieve-bin
   lintian desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )

@@ -110,21 +110,23 @@ void LineBreaker::Forget()
     numbersPerLine_.clear();
 }
 
-void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                              const RunVisit &visitRun)
 {
     Position at = std::clamp<Position>(lineStart, 0, document_.Length());
     while (at >= 0) {
-        const bool paragraphStart = at == 0 || document_.At(at - 1) == u'\n';
+        const bool paragraphStart = document_.StartsParagraph(at);
         const Position start = paragraphStart ? at : document_.ParagraphStart(at, kShapedParagraphLimit);
         const std::shared_ptr<const ShapedParagraph> shaped = start >= 0 ? ShapedAt(start) : nullptr;
-        at = shaped ? BreakShaped(shaped, at, visit) : BreakGreedily(at, visit);
+        at = shaped ? BreakShaped(shaped, at, visit) : BreakGreedily(at, visit, visitRun);
     }
 }
 
-Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                                    const RunVisit &visitRun)
 {
     for (;;) {
-        lineStart = BreakList(lineStart, visit);
+        lineStart = BreakList(lineStart, visit, visitRun);
         if (lineStart < 0)
             return -1;
         // Character by character, until a line ends where a list's arithmetic can take over.
@@ -132,7 +134,7 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
         const std::function<bool(const LineSpan &)> visitUntilList = [&](const LineSpan &line) {
             if (!visit(line))
                 return false;
-            if (line.next > line.start && ListLineCount(line.next) > 0) {
+            if (line.next > line.start && ListLinesFrom(line.next).count > 0) {
                 resume = line.next;
                 return false;
             }
@@ -221,39 +223,55 @@ std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
     return count;
 }
 
-std::int64_t LineBreaker::ListLineCount(Position lineStart)
+LineBreaker::ListLines LineBreaker::ListLinesFrom(Position lineStart)
 {
     if (lineStart >= document_.Length())
-        return 0;
+        return {};
     const std::size_t index = document_.ChunkIndexOf(lineStart);
     const store::TextChunk &chunk = document_.Chunk(index);
     if (!chunk.Described())
-        return 0;
+        return {};
     const Position within = lineStart - document_.ChunkStart(index);
     const std::optional<base::NumberRun> run = chunk.Described()->NumbersFrom(chunk.DescribedFrom() + within);
     if (!run)
-        return 0;
-    const std::int64_t perLine = NumbersPerLine(chunk.Runs().front().format, run->digits);
+        return {};
+    const store::FormatId format = chunk.Runs().front().format;
+    const std::int64_t perLine = NumbersPerLine(format, run->digits);
     if (perLine <= 0)
-        return 0;
+        return {};
+    // The described text goes on in the next chunks unless an edit came between: lines may
+    // cross into them. Two are enough for a walk that starts a line before the chunk it counts.
+    Position end = document_.ChunkEnd(index);
+    for (std::size_t next = index + 1; next <= index + 2 && next < document_.ChunkCount(); ++next) {
+        const store::TextChunk &before = document_.Chunk(next - 1);
+        const store::TextChunk &after = document_.Chunk(next);
+        if (after.Described() != chunk.Described() || after.DescribedFrom() != before.DescribedFrom() + before.Length()
+            || after.Runs().front().format != format)
+            break;
+        end = document_.ChunkEnd(next);
+    }
     // Whole lines of numbers of one length, each followed by the first digits of a number of
-    // that length in the same chunk: a line's end depends on the number after it.
+    // that length: a line's end depends on the number after it.
     const Position entry = run->digits + 1;
-    const std::int64_t numbers = std::min<std::int64_t>(run->count - 1, (chunk.Length() - within - run->digits) / entry);
-    return numbers / perLine;
+    const std::int64_t numbers = std::min<std::int64_t>(run->count - 1, (end - lineStart - run->digits) / entry);
+    return {numbers / perLine, perLine * entry};
 }
 
-Position LineBreaker::BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
+Position LineBreaker::BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                                const RunVisit &visitRun)
 {
-    for (std::int64_t lines = ListLineCount(lineStart); lines > 0; lines = ListLineCount(lineStart)) {
-        const std::size_t index = document_.ChunkIndexOf(lineStart);
-        const store::TextChunk &chunk = document_.Chunk(index);
-        const int digits = chunk.Described()->NumbersFrom(chunk.DescribedFrom() + lineStart - document_.ChunkStart(index))->digits;
-        const Position lineLength = NumbersPerLine(chunk.Runs().front().format, digits) * (digits + 1);
-        for (; lines > 0; --lines) {
+    for (ListLines lines = ListLinesFrom(lineStart); lines.count > 0; lines = ListLinesFrom(lineStart)) {
+        if (visitRun) {
+            const std::int64_t taken = visitRun(lineStart, lines.length, lines.count);
+            lineStart += taken * lines.length;
+            if (taken < lines.count)
+                return -1;
+            continue;
+        }
+        for (std::int64_t count = 0; count < lines.count; ++count) {
             LineSpan line;
             line.start = lineStart;
-            line.next = lineStart + lineLength;
+            line.next = lineStart + lines.length;
             if (!visit(line))
                 return -1;
             lineStart = line.next;

@@ -52,10 +52,15 @@ public:
     // The text or the fonts changed: the shaped paragraphs are stale.
     void Forget();
 
+    // Lines that arithmetic gives by the run: `count` lines of `length` characters each from
+    // `start`. The visitor returns how many of them it takes; taking fewer ends the walk.
+    using RunVisit = std::function<std::int64_t(Position start, Position length, std::int64_t count)>;
+
     // Calls visit(line) for the line starting at `lineStart` and each one after, until visit
     // returns false or the document ends. After a document's final paragraph break comes one
-    // empty line.
-    void ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    // empty line. With visitRun, lines of a described list come to it by the run instead.
+    void ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                     const RunVisit &visitRun = {});
 
     // A line start near `at` and before it, found without knowing any line before: the
     // paragraph's start when it is near, else the start of a word.
@@ -72,17 +77,23 @@ public:
 
 private:
     // Both return the next paragraph's start, or -1 when the document or the visit ended.
-    Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
+    Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                           const RunVisit &visitRun);
     // Character by character, to the paragraph's break; returns the next paragraph's start, or
     // -1 when the document or the visit ended.
     Position BreakCharacters(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
     // The lines of a described list of numbers from `lineStart`, by arithmetic: a list's lines
     // hold as many numbers of one length each, in a font whose digits share one advance, so
-    // that counting the lines of the longest list walks its lines, not its characters. Returns
-    // where the lines that arithmetic cannot give start, or -1 when the visit ended.
-    Position BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
-    // How many whole lines from `lineStart` arithmetic gives (0 where it gives none).
-    std::int64_t ListLineCount(Position lineStart);
+    // that counting the lines of the longest list needs none of its characters. Returns where
+    // the lines that arithmetic cannot give start, or -1 when the visit ended.
+    Position BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
+                       const RunVisit &visitRun);
+    // The whole lines from `lineStart` that arithmetic gives: how many, each this long.
+    struct ListLines {
+        std::int64_t count = 0;
+        Position length = 0;
+    };
+    ListLines ListLinesFrom(Position lineStart);
     // How many numbers of `digits` digits the greedy rule puts on one line in the format's
     // font; 0 when its digits differ in width or a number does not fit a line whole.
     std::int64_t NumbersPerLine(store::FormatId format, int digits);

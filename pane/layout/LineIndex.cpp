@@ -4,6 +4,19 @@
 #include <cmath>
 
 namespace pane::layout {
+namespace {
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b)
+{
+    return -FloorDiv(-a, b);
+}
+
+} // namespace
 
 LineIndex::LineIndex(const store::Document &document, LineBreaker &breaker) : document_(document), breaker_(breaker)
 {
@@ -64,21 +77,41 @@ std::int32_t LineIndex::Count(std::size_t chunk)
     std::int32_t longest = keptMarks > 0 ? counted.longest : 0;
 
     std::int32_t carryOut = 0;
-    breaker_.ForEachLine(from, [&](const LineSpan &line) {
-        if (!last && line.start >= chunkEnd)
+    // Takes the line [start, next); false once the chunk's lines are all counted.
+    const auto take = [&](Position start, Position next) {
+        if (!last && start >= chunkEnd)
             return false;   // a line starts right at the next chunk
-        if (line.start >= chunkStart) {
+        if (start >= chunkStart) {
             if (lines % kMarkEvery == 0)
-                counted.marks.push_back(std::uint32_t(line.start - chunkStart));
+                counted.marks.push_back(std::uint32_t(start - chunkStart));
             ++lines;
-            longest = std::max(longest, std::int32_t(line.next - line.start));
+            longest = std::max(longest, std::int32_t(next - start));
         }
-        if (!last && line.next > chunkEnd) {
-            carryOut = std::int32_t(chunkEnd - line.start);
+        if (!last && next > chunkEnd) {
+            carryOut = std::int32_t(chunkEnd - start);
             return false;
         }
         return true;
-    });
+    };
+    breaker_.ForEachLine(
+        from, [&](const LineSpan &line) { return take(line.start, line.next); },
+        [&](Position start, Position length, std::int64_t count) {
+            // By arithmetic: the lines that end by the chunk's end, counted from the first that
+            // starts in it; then the one that reaches past its end, or starts after it, as any.
+            const std::int64_t before = std::clamp<std::int64_t>(CeilDiv(chunkStart - start, length), 0, count);
+            const std::int64_t whole = last ? count : std::clamp<std::int64_t>(FloorDiv(chunkEnd - start, length), 0, count);
+            const std::int64_t inside = std::max<std::int64_t>(whole - before, 0);
+            for (std::int64_t mark = (kMarkEvery - lines % kMarkEvery) % kMarkEvery; mark < inside; mark += kMarkEvery)
+                counted.marks.push_back(std::uint32_t(start + (before + mark) * length - chunkStart));
+            lines += inside;
+            if (inside > 0)
+                longest = std::max(longest, std::int32_t(length));
+            if (whole == count)
+                return count;
+            const Position next = start + whole * length;
+            take(next, next + length);
+            return whole + (next < chunkEnd ? 1 : 0);
+        });
     const store::TextChunk &text = document_.Chunk(chunk);
     if (lines > text.BreakCount()) {
         measuredCharacters_ += double(text.Length()) - text.BreakCount();

@@ -108,6 +108,14 @@ Position Document::ParagraphStart(Position at, Position limit) const
     }
 }
 
+bool Document::StartsParagraph(Position at) const
+{
+    if (at <= 0)
+        return true;
+    const Entry &entry = chunks_[ChunkIndexOf(at - 1)];
+    return entry.chunk->BreakCount() > 0 && entry.chunk->At(std::uint32_t(at - 1 - entry.start)) == u'\n';
+}
+
 Position Document::ParagraphEnd(Position at, Position limit) const
 {
     at = std::clamp<Position>(at, 0, length_);

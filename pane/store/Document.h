@@ -75,6 +75,8 @@ public:
     // The first position of the paragraph holding `at`, and the position of its break (or the
     // end). With a limit, only that many characters are searched, and -1 means "farther".
     Position ParagraphStart(Position at, Position limit = -1) const;
+    // Whether a paragraph starts at `at`: read only where a paragraph break may be.
+    bool StartsParagraph(Position at) const;
     Position ParagraphEnd(Position at, Position limit = -1) const;
 
     // The chunks, for views that keep something per chunk.

@@ -1,5 +1,6 @@
 // The pane's line count, built a chunk at a time and resumed after edits, agrees with one
-// layout of the whole document from its start, line for line.
+// layout of the whole document from its start, line for line; a described list breaks by
+// arithmetic into the lines its text breaks into character by character.
 #include "pane/layout/Fonts.h"
 #include "pane/layout/LineBreaker.h"
 #include "pane/layout/LineIndex.h"
@@ -29,10 +30,12 @@ protected:
     ~PaneLines() override { document_.RemoveListener(&layout_); }
 
     // Every line start, from one walk through the whole document.
-    std::vector<Position> AllLineStarts()
+    std::vector<Position> AllLineStarts() { return LineStartsOf(breaker_); }
+
+    static std::vector<Position> LineStartsOf(pane::layout::LineBreaker &breaker)
     {
         std::vector<Position> starts;
-        breaker_.ForEachLine(0, [&](const pane::layout::LineSpan &line) {
+        breaker.ForEachLine(0, [&](const pane::layout::LineSpan &line) {
             starts.push_back(line.start);
             return true;
         });
@@ -45,10 +48,11 @@ protected:
         }
     }
 
-    void ExpectCountsMatchAWholeLayout(std::mt19937 &random)
+    void ExpectCountsMatchAWholeLayout(std::mt19937 &random) { ExpectCountsMatch(AllLineStarts(), random); }
+
+    void ExpectCountsMatch(const std::vector<Position> &starts, std::mt19937 &random)
     {
         Settle();
-        const std::vector<Position> starts = AllLineStarts();
         ASSERT_EQ(layout_.LineCount(), std::int64_t(starts.size()));
         for (int probe = 0; probe < 200; ++probe) {
             const std::size_t index = random() % starts.size();
@@ -169,6 +173,74 @@ TEST_F(PaneLines, BeforeTheyAreCountedFarLinesAreEstimatedCloselyAndStartAtAWord
     const pane::layout::LineIndex::LinePlace counted = layout_.LineAt(middle);
     EXPECT_NEAR(double(guessed.index), double(counted.index), 0.02 * double(counted.index));
     EXPECT_NEAR(double(guessed.start), double(counted.start), 200.0);
+}
+
+// The whole numbers from `first` to `last`, each followed by a space, written out only where
+// read, as the search's list is.
+class NumbersText : public base::DescribedText {
+public:
+    NumbersText(std::int64_t first, std::int64_t last) : first_(first), last_(last)
+    {
+        for (std::int64_t n = first; n <= last; ++n) {
+            starts_.push_back(std::int64_t(text_.size()));
+            text_ += std::to_string(n) + ' ';
+        }
+    }
+    const std::string &Text() const { return text_; }
+    std::int64_t Length() const override { return std::int64_t(text_.size()); }
+    void Read(std::int64_t from, std::size_t length, char *out) const override
+    {
+        text_.copy(out, length, std::size_t(from));
+    }
+    std::optional<base::NumberRun> NumbersFrom(std::int64_t at) const override
+    {
+        const auto found = std::lower_bound(starts_.begin(), starts_.end(), at);
+        if (found == starts_.end() || *found != at)
+            return std::nullopt;
+        const std::int64_t number = first_ + (found - starts_.begin());
+        const std::string digits = std::to_string(number);
+        const std::int64_t lastOfLength = std::min<std::int64_t>(last_, std::stoll(std::string(digits.size(), '9')));
+        return base::NumberRun{at, int(digits.size()), lastOfLength - number + 1};
+    }
+
+private:
+    std::int64_t first_;
+    std::int64_t last_;
+    std::string text_;
+    std::vector<std::int64_t> starts_;
+};
+
+TEST_F(PaneLines, ADescribedListBreaksIntoTheLinesOfItsTextHeld)
+{
+    std::mt19937 random(17);
+    auto numbers = std::make_shared<NumbersText>(1, 120000);
+    pane::store::DocumentBuilder described;
+    described.AppendDescribed(numbers, pane::store::FormatTable::kPaneFormat);
+    document_.ReplaceWith(described.Finish());
+    fonts_.SetFormats(&document_.Formats());
+    pane::store::DocumentBuilder held;
+    held.AppendWindows1252(numbers->Text(), pane::store::FormatTable::kPaneFormat);
+    pane::store::Document heldDocument = held.Finish();
+    pane::layout::LineBreaker heldBreaker(heldDocument, fonts_);
+    // Wide, narrow, and narrower than a number, where lines break inside numbers.
+    for (const qreal width : {400.0, 173.0, 37.0, 12.0}) {
+        breaker_.SetWidth(width);
+        heldBreaker.SetWidth(width);
+        layout_.Restart();
+        const std::vector<Position> starts = LineStartsOf(heldBreaker);
+        ASSERT_EQ(AllLineStarts(), starts) << "width " << width;
+        ExpectCountsMatch(starts, random);
+    }
+    // Typed into, the list is held where it was typed into and described elsewhere.
+    for (const Position at : {Position(5), Position(300001), heldDocument.Length()}) {
+        document_.Insert(at, u"12 345 ", pane::store::FormatTable::kPaneFormat);
+        heldDocument.Insert(at, u"12 345 ", pane::store::FormatTable::kPaneFormat);
+        breaker_.Forget();
+        heldBreaker.Forget();
+        const std::vector<Position> starts = LineStartsOf(heldBreaker);
+        ASSERT_EQ(AllLineStarts(), starts) << "typed at " << at;
+        ExpectCountsMatch(starts, random);
+    }
 }
 
 } // namespace
