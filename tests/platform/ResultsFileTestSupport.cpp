@@ -1,5 +1,6 @@
 #include "tests/platform/ResultsFileTestSupport.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <unistd.h>
@@ -41,4 +42,9 @@ std::string SkipReason(Runner runner)
     if (runner == Runner::NotRoot && geteuid() == 0)
         return "root ignores permissions: the unprivileged pass runs this case";
     return {};
+}
+
+QStringList NamesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,6 +48,8 @@ QByteArray ReadFile(const QString &path);
 struct stat StatusOf(const QString &path);
 void Symlink(const QString &target, const QString &link);
 void MakeFifo(const QString &path);
+// The names in a folder, hidden ones too.
+QStringList NamesIn(const QString &folder);
 
 // Who may run a case: some need root (another owner, a device node), others a user whom
 // permissions stop (the unprivileged pass runs those when the tests run as root).
