@@ -7,11 +7,11 @@
 
 #ifdef Q_OS_LINUX
 #include "platform/files/FileAttributes.h"
-#include "platform/files/FileDescriptor.h"
+#include "platform/files/InPlaceSave.h"
+#include "platform/files/SaveJournal.h"
 
 #include <QFile>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,35 +51,15 @@ bool AsMade(QFileDevice &)
     return true;
 }
 
-#ifdef Q_OS_LINUX
-
-// Empties the very file `target` describes and writes it; the open cannot block should a FIFO
-// be swapped in meanwhile, and then it is not the same file.
-void WriteInPlace(const QByteArray &path, const struct stat &target, const QString &fileName,
-                  const std::function<bool(QIODevice &)> &write)
-{
-    FileDescriptor file(open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    struct stat opened {};
-    if (!file.IsOpen() || fstat(file.Get(), &opened) != 0 || opened.st_dev != target.st_dev
-        || opened.st_ino != target.st_ino || ftruncate(file.Get(), 0) != 0)
-        throw CreateError(fileName);
-    EarlyWriteback<QFile> device;
-    if (!device.open(file.Get(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        throw CreateError(fileName);
-    const bool written = write(device) && device.flush();
-    device.close();
-    if (!written || fsync(file.Get()) != 0 || !file.Close())
-        throw SaveError();
-}
-
-#endif
-
 } // namespace
 
 #ifdef Q_OS_LINUX
 
 void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
+    // A save of it killed midway is finished first: the file is whole again, and its journal
+    // free for this save.
+    FinishInterruptedSave(fileName);
     const QByteArray path = QFile::encodeName(fileName);
     struct stat target {};
     if (stat(path.constData(), &target) != 0) {
@@ -92,8 +72,8 @@ void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevic
     if (!S_ISREG(target.st_mode) || access(path.constData(), W_OK) != 0)
         throw CreateError(fileName);
     // The file's other names must see the new list: only writing it in place keeps it one file.
-    // So it must where the new file cannot have the old one's owner, group or ACL, or its folder
-    // takes no new file.
+    // It is written in place too where a new file cannot have the old one's owner, group or ACL,
+    // or cannot be made in its folder.
     const auto keepAttributes = [&](QFileDevice &file) { return GiveAttributesOf(path, target, file.handle()); };
     if (target.st_nlink > 1 || !ReplaceWhole(fileName, write, keepAttributes))
         WriteInPlace(path, target, fileName, write);

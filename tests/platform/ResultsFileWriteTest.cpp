@@ -241,6 +241,7 @@ TEST_F(ResultsFileTest, AWriteThatFailsGivesTheStreamError)
                   QStringLiteral("Erreur à l'enregistrement du flux"));
     }
     EXPECT_EQ(ReadFile(Path(QStringLiteral("seul.txt"))), QByteArray("old")) << "a failed replacement keeps the old file";
+    EXPECT_EQ(ReadFile(otherName), QByteArray("old")) << "a failed save in place keeps the old file";
 }
 
 } // namespace
