@@ -46,9 +46,12 @@ FileBytes ReadResultsFile(const QString &fileName);
 Exception LoadError();
 
 // Saves through `write`, which gets the open device and returns false when a write fails. The
-// file is replaced atomically where that can be done; it is written in place where replacing
-// would change its identity (another owner or group, other hard links) or where its folder
-// takes no new files. A symbolic link stays a link, and a target that exists but is no
-// regular file (a device, a FIFO, a folder) is left alone. Throws
+// file is replaced atomically where the new file can keep the old one's owner, group, mode, ACL
+// and user attributes. It is written in place where it has other hard links, or where that
+// cannot be kept or its folder takes no new files; there the new content is first written whole
+// beside it as a journal (see SaveJournal.h), and one save of a file at a time writes it. A
+// symbolic link stays a link, and a target that exists but is no regular file (a device, a
+// FIFO, a folder) is left alone. A save that fails leaves the file as it was; one killed leaves
+// it old or new, whole, once the next load or save has finished it. Throws
 // Exception("Impossible de créer le fichier <name>") or ("Erreur à l'enregistrement du flux").
 void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevice &)> &write);

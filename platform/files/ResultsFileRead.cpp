@@ -6,6 +6,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_LINUX
+#include "platform/files/SaveJournal.h"
+#endif
+
 #ifdef Q_OS_UNIX
 #include "platform/files/FileDescriptor.h"
 
@@ -160,6 +164,10 @@ FileBytes::FileBytes(std::size_t capacity)
 
 FileBytes ReadResultsFile(const QString &fileName)
 {
+#ifdef Q_OS_LINUX
+    // A save killed while it overwrote the file is finished first: the list last saved is whole.
+    FinishInterruptedSave(fileName);
+#endif
     const QByteArray path = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const FileDescriptor file = OpenRegularFile(path, fileName);

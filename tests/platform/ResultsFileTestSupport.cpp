@@ -1,8 +1,14 @@
 #include "tests/platform/ResultsFileTestSupport.h"
 
+#include "platform/files/ResultsFile.h"
+
+#include <QDir>
 #include <QFile>
+#include <QIODevice>
 
 #include <unistd.h>
+
+#include <algorithm>
 
 void WriteFile(const QString &path, const QByteArray &bytes)
 {
@@ -41,4 +47,37 @@ std::string SkipReason(Runner runner)
     if (runner == Runner::NotRoot && geteuid() == 0)
         return "root ignores permissions: the unprivileged pass runs this case";
     return {};
+}
+
+void HardLink(const QString &path, const QString &otherName)
+{
+    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
+}
+
+QStringList NamesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+bool WriteInPieces(QIODevice &file, const QByteArray &bytes, const std::function<void(qsizetype written)> &after)
+{
+    constexpr qsizetype kPiece = 64 << 10;
+    for (qsizetype at = 0; at < bytes.size(); at += kPiece) {
+        const qsizetype length = std::min(kPiece, bytes.size() - at);
+        if (file.write(bytes.constData() + at, length) != length)
+            return false;
+        if (after)
+            after(at + length);
+    }
+    return true;
+}
+
+QByteArray Loaded(const QString &path)
+{
+    try {
+        const FileBytes bytes = ReadResultsFile(path);
+        return QByteArray(bytes.View().data(), qsizetype(bytes.Size()));
+    } catch (const Exception &) {
+        return {};
+    }
 }

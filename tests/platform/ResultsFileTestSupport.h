@@ -4,14 +4,18 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
+
+class QIODevice;
 
 // Failures print texts as text.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -47,6 +51,17 @@ QByteArray ReadFile(const QString &path);
 struct stat StatusOf(const QString &path);
 void Symlink(const QString &target, const QString &link);
 void MakeFifo(const QString &path);
+void HardLink(const QString &path, const QString &otherName);
+// The names in a folder, hidden ones too.
+QStringList NamesIn(const QString &folder);
+
+// Writes `bytes` a piece at a time, as the list's writer does, calling `after` with the count
+// written so far after each piece; false when a write fails.
+bool WriteInPieces(QIODevice &file, const QByteArray &bytes,
+                   const std::function<void(qsizetype written)> &after = {});
+
+// What a load of the results file reads; "" when it fails.
+QByteArray Loaded(const QString &path);
 
 // Who may run a case: some need root (another owner, a device node), others a user whom
 // permissions stop (the unprivileged pass runs those when the tests run as root).

@@ -113,13 +113,16 @@ void AllowNewFiles(const QString &folder)
         std::system(("chattr -i '" + QFile::encodeName(folder) + "' 2>/dev/null").constData());
 }
 
-// A results file whose identity a save must keep: the same file afterwards, with its owner,
-// its group, its mode and all its names.
+// A results file whose identity a save must keep: its owner, its group, its mode and all its
+// names afterwards.
 struct SharedFileCase {
     const char *name;
     Runner runner;
     // Shares the existing results file; false when this system cannot.
     bool (*share)(const QString &resultsPath);
+    // Whether it stays the very same file: written in place. Root can give a new file any
+    // owner and group, so replacing it keeps them.
+    bool inPlace = true;
 };
 
 std::ostream &operator<<(std::ostream &out, const SharedFileCase &c) { return out << c.name; }
@@ -136,7 +139,7 @@ protected:
     QString SharedPath() const { return Path(QStringLiteral("partagé/Nombre premier.txt")); }
 };
 
-TEST_P(SaveASharedFile, WritesItInPlace)
+TEST_P(SaveASharedFile, KeepsItsIdentity)
 {
     if (const std::string reason = SkipReason(GetParam().runner); !reason.empty())
         GTEST_SKIP() << reason;
@@ -153,7 +156,7 @@ TEST_P(SaveASharedFile, WritesItInPlace)
     EXPECT_EQ(error, QString());
     EXPECT_EQ(ReadFile(SharedPath()), kSaved);
     const struct stat after = StatusOf(SharedPath());
-    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_ino == before.st_ino, GetParam().inPlace);
     EXPECT_EQ(after.st_uid, before.st_uid);
     EXPECT_EQ(after.st_gid, before.st_gid);
     EXPECT_EQ(after.st_mode, before.st_mode);
@@ -174,9 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                                            == 0;
                                    }},
                     SharedFileCase{"AnotherOwner", Runner::Root,
-                                   [](const QString &path) { return chown(QFile::encodeName(path).constData(), 65534, -1) == 0; }},
+                                   [](const QString &path) { return chown(QFile::encodeName(path).constData(), 65534, -1) == 0; },
+                                   false},
                     SharedFileCase{"AnotherGroup", Runner::Root,
-                                   [](const QString &path) { return chown(QFile::encodeName(path).constData(), -1, 65534) == 0; }},
+                                   [](const QString &path) { return chown(QFile::encodeName(path).constData(), -1, 65534) == 0; },
+                                   false},
                     // A shared folder where the user may write the file but not add one.
                     SharedFileCase{"FolderTakesNoNewFiles", Runner::Anyone,
                                    [](const QString &path) { return StopNewFiles(FolderOf(path)); }}),
@@ -236,6 +241,7 @@ TEST_F(ResultsFileTest, AWriteThatFailsGivesTheStreamError)
                   QStringLiteral("Erreur à l'enregistrement du flux"));
     }
     EXPECT_EQ(ReadFile(Path(QStringLiteral("seul.txt"))), QByteArray("old")) << "a failed replacement keeps the old file";
+    EXPECT_EQ(ReadFile(otherName), QByteArray("old")) << "a failed save in place keeps the old file";
 }
 
 } // namespace
