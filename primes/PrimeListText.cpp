@@ -34,18 +34,27 @@ void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts
 
 } // namespace
 
-TPrimeListText::TPrimeListText(std::uint32_t last, std::uint64_t blockWidth) : Last_(last), Width(blockWidth)
+TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted, std::uint64_t blockWidth)
+    : Last_(last), Width(blockWidth)
 {
     const std::uint64_t blocks = last < 2 ? 0 : std::uint64_t(last) / Width + 1;
-    // counts[b * (kMaxDigits + 1) + d]: the primes of d digits in block b.
-    std::vector<std::int64_t> counts(blocks * (kMaxDigits + 1), 0);
-    const unsigned workers = unsigned(std::min<std::uint64_t>(TSieveWork::DefaultWorkers(), std::max<std::uint64_t>(blocks, 1)));
+    // Counts[b * (kMaxDigits + 1) + d]: the primes of d digits in block b.
+    Counts.assign(blocks * (kMaxDigits + 1), 0);
+    std::uint64_t known = 0;
+    if (counted && counted->Width == Width) {
+        while (known < blocks && known * (kMaxDigits + 1) < counted->Counts.size()
+               && counted->BlockLast(known) == BlockLast(known))
+            ++known;
+        std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
+    }
+    const std::uint64_t left = blocks - known;
+    const unsigned workers = unsigned(std::clamp<std::uint64_t>(left, 1, TSieveWork::DefaultWorkers()));
     {
         std::vector<std::jthread> threads;
         for (unsigned worker = 0; worker < workers; ++worker) {
             threads.emplace_back([&, worker] {
-                for (std::uint64_t block = worker; block < blocks; block += workers)
-                    CountByLength(BlockFirst(block), BlockLast(block), &counts[block * (kMaxDigits + 1)]);
+                for (std::uint64_t block = known + worker; block < blocks; block += workers)
+                    CountByLength(BlockFirst(block), BlockLast(block), &Counts[block * (kMaxDigits + 1)]);
             });
         }
     }
@@ -53,7 +62,7 @@ TPrimeListText::TPrimeListText(std::uint32_t last, std::uint64_t blockWidth) : L
     for (std::uint64_t block = 0; block < blocks; ++block) {
         std::int64_t length = 0;
         for (int digits = 1; digits <= kMaxDigits; ++digits) {
-            const std::int64_t count = counts[block * (kMaxDigits + 1) + std::uint64_t(digits)];
+            const std::int64_t count = Counts[block * (kMaxDigits + 1) + std::uint64_t(digits)];
             length += count * (digits + 1);
             DigitCounts[std::size_t(digits)] += count;
             PrimeCount_ += std::uint64_t(count);

@@ -18,8 +18,11 @@
 // megabytes instead of two gigabytes.
 class TPrimeListText : public base::DescribedText {
 public:
-    // Counts on every core; `blockWidth` numbers a block (tests choose small blocks).
-    explicit TPrimeListText(std::uint32_t last, std::uint64_t blockWidth = kDefaultBlockWidth);
+    // Counts on every core; `blockWidth` numbers a block (tests choose small blocks). The counts
+    // of `counted`, a list counted before in blocks of the same width, stand for the blocks
+    // both hold whole: the same search again, or a longer one, counts nothing twice.
+    explicit TPrimeListText(std::uint32_t last, const TPrimeListText *counted = nullptr,
+                            std::uint64_t blockWidth = kDefaultBlockWidth);
 
     std::uint32_t Last() const { return Last_; }
     std::uint64_t PrimeCount() const { return PrimeCount_; }
@@ -48,6 +51,7 @@ private:
     std::uint32_t Last_;
     std::uint64_t Width;
     std::uint64_t PrimeCount_ = 0;
+    std::vector<std::int64_t> Counts;                       // of each length, block after block
     std::vector<std::int64_t> BlockStarts;                 // where each block's text starts; the length last
     std::array<std::int64_t, kMaxDigits + 2> DigitStarts{}; // where the numbers of each length start
     std::array<std::int64_t, kMaxDigits + 1> DigitCounts{}; // how many numbers of each length

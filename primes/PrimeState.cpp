@@ -17,7 +17,8 @@ void TPrimeState::SearchPrimes()
     Candidate = LastCandidate(Limit);
     // The seed text is the list of the primes below the first candidate: the description of
     // every prime up to the last candidate holds both.
-    Results.Describe(std::make_shared<TPrimeListText>(Candidate));
+    Counted = std::make_shared<TPrimeListText>(Candidate, Counted.get());
+    Results.Describe(Counted);
 }
 
 void TPrimeState::SearchPrimesReference()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/ListText.h"
+#include "primes/PrimeListText.h"
 #include "primes/Verdict.h"
 #include "primes/WalkBounds.h"
 
@@ -36,4 +37,7 @@ public:
 
 private:
     void AppendNumber(std::uint32_t number);
+
+    // The last list described, whose counts the next search reuses.
+    std::shared_ptr<const TPrimeListText> Counted;
 };

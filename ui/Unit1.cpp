@@ -2,6 +2,7 @@
 
 #include "base/Windows1252.h"
 #include "platform/Application.h"
+#include "platform/LongWork.h"
 #include "primes/FieldNumber.h"
 #include "ui/BusyCursor.h"
 
@@ -56,11 +57,8 @@ void TForm1::CurrencyEdit2KeyPress(TObject *, QChar &Key)
 
 void TForm1::Button1Click(TObject *)
 {
-    {
-        const BusyCursor busy;
-        SearchPrimes();
-        RichEdit1->SetText(Results);
-    }
+    RunLongWork(this, [this](WorkProgress &) { SearchPrimes(); });
+    RichEdit1->SetText(Results);
     FocusControl(CurrencyEdit1);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pane/TextPane.h"
 #include "pane/access/AccessibleText.h"
+#include "pane/TextPane.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

@@ -2,8 +2,8 @@
 
 #include "base/AnsiString.h"
 #include "base/ListText.h"
-#include "pane/TextPane.h"
 #include "pane/access/AccessibleEvents.h"
+#include "pane/TextPane.h"
 #include "platform/Events.h"
 
 #include <QAbstractScrollArea>

@@ -3,9 +3,11 @@
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
 #include "platform/files/ResultsFile.h"
+#include "platform/LongWork.h"
 
 #include <QIODevice>
 
+#include <algorithm>
 #include <new>
 #include <stdexcept>
 
@@ -29,15 +31,26 @@ pane::store::Document ReadContent(const QString &fileName)
 void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
-    owner_.SetDocument(ReadContent(fileName));
+    pane::store::Document loaded;
+    RunLongWork(owner_.window(), [&](WorkProgress &) { loaded = ReadContent(fileName); });
+    owner_.SetDocument(std::move(loaded));
 }
 
 void TRichEditStrings::SaveToFile(const QString &fileName)
 {
-    // The RTF goes to the file a piece at a time: a long list is never held twice.
-    WriteResultsFile(fileName, [&](QIODevice &file) {
-        return pane::rtf::WriteRtf(owner_.Document(), [&file](std::string_view piece) {
-            return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+    // A copy that shares the pane's chunks, so that what the worker writes stays as it was
+    // whatever happens to the pane meanwhile.
+    const pane::store::Document saved(owner_.Document().Copy(0, owner_.Document().Length()));
+    RunLongWork(owner_.window(), [&](WorkProgress &progress) {
+        // The RTF goes to the file a piece at a time: a long list is never held twice.
+        double written = 0;
+        const double length = double(std::max<pane::Position>(saved.Length(), 1));
+        WriteResultsFile(fileName, [&](QIODevice &file) {
+            return pane::rtf::WriteRtf(saved, [&](std::string_view piece) {
+                written += double(piece.size());
+                progress.Set(std::min(written / length, 1.0));
+                return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
+            });
         });
     });
 }

@@ -19,7 +19,7 @@ TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
     for (const std::uint32_t limit : kLimits) {
         const std::string expected = SieveList(limit);
         for (const std::uint64_t width : {kSmallBlocks, std::uint64_t{1} << 21}) {
-            const TPrimeListText list(limit, width);
+            const TPrimeListText list(limit, nullptr, width);
             ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << limit;
             EXPECT_EQ(list.PrimeCount(), NumbersIn(expected)) << limit;
             std::string whole(expected.size(), '\0');
@@ -39,7 +39,7 @@ TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
 TEST(PrimeListText, KnowsEachRunOfNumbersOfOneLength)
 {
     const std::string expected = SieveList(100003);
-    const TPrimeListText list(100003, kSmallBlocks);
+    const TPrimeListText list(100003, nullptr, kSmallBlocks);
     for (std::size_t at = 0; at < expected.size(); ++at) {
         const std::optional<base::NumberRun> run = list.NumbersFrom(std::int64_t(at));
         const bool numberStart = at == 0 || expected[at - 1] == ' ';
@@ -56,6 +56,21 @@ TEST(PrimeListText, KnowsEachRunOfNumbersOfOneLength)
             ++count;
         }
         ASSERT_EQ(run->count, count) << at;
+    }
+}
+
+TEST(PrimeListText, ACountedListLendsItsCountsToTheNextWhateverItsLength)
+{
+    for (const auto &[before, after] : {std::pair<std::uint32_t, std::uint32_t>{99991, 1299709}, {1299709, 99991},
+                                       {100003, 100003}, {5000, 4096}}) {
+        const TPrimeListText counted(before, nullptr, kSmallBlocks);
+        const TPrimeListText list(after, &counted, kSmallBlocks);
+        const std::string expected = SieveList(after);
+        std::string whole(expected.size(), '\0');
+        ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << before << " then " << after;
+        list.Read(0, whole.size(), whole.data());
+        EXPECT_EQ(whole, expected) << before << " then " << after;
+        EXPECT_EQ(list.PrimeCount(), NumbersIn(expected));
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QLocale>
+#include <QProgressBar>
 
 #include <functional>
 
@@ -48,16 +49,20 @@ TEST_F(Search, EnterSearchesAndLeavesTheCaretWhereItWas)
     EXPECT_FALSE(form->CurrencyEdit1->hasSelectedText());
 }
 
-TEST_F(Search, ThePointerIsBusyWhileThePaneIsFilled)
+TEST_F(Search, TheListShowsWithThePointerNoLongerBusy)
 {
+    // The search runs as long work does (its busy pointer and bar are the platform's tests'):
+    // once the list is in the pane, nothing of it is left.
     std::optional<Qt::CursorShape> shapeWhileFilling;
     form->RichEdit1->OnChange = [&](TObject *) {
         const QCursor *cursor = QApplication::overrideCursor();
         shapeWhileFilling = cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
     };
     QTest::mouseClick(form->Button1, Qt::LeftButton);
-    EXPECT_EQ(shapeWhileFilling, Qt::WaitCursor);
+    EXPECT_EQ(shapeWhileFilling, Qt::ArrowCursor);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form->RichEdit1->Text(), QStringLiteral("2 3 5 7 11 13 17 19 23 "));
+    EXPECT_TRUE(form->findChildren<QProgressBar *>().isEmpty());
 }
 
 // The ways a user starts the search after pasting a limit with decimals into the field.

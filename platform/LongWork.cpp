@@ -1,0 +1,148 @@
+#include "platform/LongWork.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QProgressBar>
+#include <QTimer>
+#include <QWidget>
+
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// How long work may take before the window shows that it is busy.
+constexpr auto kBusyAfter = 250ms;
+constexpr auto kProgressEvery = 100ms;
+constexpr int kProgressSteps = 1000;
+
+bool IsInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While work runs: keys and clicks go nowhere, as in a window whose one thread is busy (replayed
+// later they would miss the window's shortcuts), a close of the window asks the work to stop,
+// and past a moment the pointer and a bar in the window show that it is busy.
+class BusyWindow : public QObject {
+public:
+    BusyWindow(QWidget *window, WorkProgress &progress) : window_(window), progress_(progress)
+    {
+        qApp->installEventFilter(this);
+        showBusy_.setSingleShot(true);
+        connect(&showBusy_, &QTimer::timeout, this, &BusyWindow::ShowBusy);
+        showBusy_.start(kBusyAfter);
+        connect(&update_, &QTimer::timeout, this, &BusyWindow::ShowProgress);
+    }
+
+    ~BusyWindow() override
+    {
+        qApp->removeEventFilter(this);
+        if (bar_)
+            QApplication::restoreOverrideCursor();
+        delete bar_;
+    }
+
+    bool CloseWanted() const { return closeWanted_; }
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close && object == window_) {
+            closeWanted_ = true;
+            progress_.Stop();
+            event->ignore();
+            return true;
+        }
+        return IsInput(event->type());
+    }
+
+private:
+    void ShowBusy()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        bar_ = new QProgressBar(window_);
+        bar_->setTextVisible(false);
+        const int height = bar_->sizeHint().height();
+        bar_->setGeometry(0, window_->height() - height, window_->width(), height);
+        ShowProgress();
+        bar_->show();
+        bar_->raise();
+        update_.start(kProgressEvery);
+    }
+
+    void ShowProgress()
+    {
+        const double done = progress_.Done();
+        if (done < 0) {
+            bar_->setRange(0, 0);   // no measure of the work: a busy bar
+        } else {
+            bar_->setRange(0, kProgressSteps);
+            bar_->setValue(int(done * kProgressSteps));
+        }
+    }
+
+    QWidget *window_;
+    WorkProgress &progress_;
+    QTimer showBusy_;
+    QTimer update_;
+    QProgressBar *bar_ = nullptr;
+    bool closeWanted_ = false;
+};
+
+} // namespace
+
+void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work)
+{
+    WorkProgress progress;
+    std::exception_ptr failure;
+    bool closeWanted = false;
+    {
+        BusyWindow busy(window, progress);
+        QEventLoop loop;
+        std::thread worker([&] {
+            try {
+                work(progress);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+        });
+        loop.exec();
+        worker.join();
+        closeWanted = busy.CloseWanted();
+    }
+    // A failure is shown before anything closes: nothing the work was doing is lost unseen.
+    if (failure)
+        std::rethrow_exception(failure);
+    if (closeWanted)
+        window->close();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+
+class QWidget;
+
+// What long work tells the window, and hears from it.
+class WorkProgress {
+public:
+    // How far the work has come, from 0 to 1; work that never says shows a busy bar.
+    void Set(double done) { done_.store(done, std::memory_order_relaxed); }
+    double Done() const { return done_.load(std::memory_order_relaxed); }
+    // The user closed the window: work that can end early ends.
+    bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
+    void Stop() { stopping_.store(true, std::memory_order_relaxed); }
+
+private:
+    std::atomic<double> done_{-1};
+    std::atomic<bool> stopping_{false};
+};
+
+// Runs `work` on a worker thread while this thread keeps `window` painted and answering screen
+// readers, and holds its input, as a window busy with one task does: past a quarter of a
+// second the busy pointer and a progress bar show. Closing the window meanwhile asks the work
+// to stop, and closes the window once the work has ended well. Returns when the work has ended;
+// an exception it threw is thrown again here, and the window stays open to show it.
+void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work);

@@ -1,0 +1,119 @@
+// Long work runs on a worker while the window keeps answering: nothing shows for a short task;
+// past a quarter second the busy pointer and the work's progress show; keys and clicks go
+// nowhere meanwhile; a close asks the work to stop and closes the window after it; a failure
+// comes back to the caller.
+#include "platform/Exception.h"
+#include "platform/LongWork.h"
+
+#include "tests/platform/PlatformTestSupport.h"
+
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class LongWork : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        field = new QLineEdit(&window);
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+    }
+
+    // Runs `check` on this thread `after` the work began.
+    static void At(std::chrono::milliseconds after, const std::function<void()> &check)
+    {
+        QTimer::singleShot(after, check);
+    }
+
+    // Work that lasts until the window is closed, or `most` at the most.
+    static void UntilStopped(WorkProgress &progress, std::chrono::milliseconds most)
+    {
+        const auto end = std::chrono::steady_clock::now() + most;
+        while (!progress.Stopping() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(5ms);
+    }
+
+    QWidget window;
+    QLineEdit *field = nullptr;
+};
+
+TEST_F(LongWork, AShortTaskShowsNothing)
+{
+    std::optional<const QCursor *> pointer;
+    At(20ms, [&] { pointer = QApplication::overrideCursor(); });
+    RunLongWork(&window, [](WorkProgress &) { std::this_thread::sleep_for(100ms); });
+    EXPECT_EQ(pointer, nullptr);
+    EXPECT_TRUE(window.findChildren<QProgressBar *>().isEmpty());
+}
+
+TEST_F(LongWork, PastAQuarterSecondThePointerIsBusyAndTheProgressShows)
+{
+    std::optional<Qt::CursorShape> shape;
+    int shown = -1;
+    At(500ms, [&] {
+        if (const QCursor *cursor = QApplication::overrideCursor())
+            shape = cursor->shape();
+        const QList<QProgressBar *> bars = window.findChildren<QProgressBar *>();
+        if (bars.size() == 1 && bars.front()->isVisible())
+            shown = bars.front()->value() * 100 / bars.front()->maximum();
+    });
+    RunLongWork(&window, [](WorkProgress &progress) {
+        progress.Set(0.5);
+        std::this_thread::sleep_for(700ms);
+    });
+    EXPECT_EQ(shape, Qt::WaitCursor);
+    EXPECT_EQ(shown, 50);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(window.findChildren<QProgressBar *>().isEmpty());
+}
+
+TEST_F(LongWork, TheWindowAnswersButTakesNoKeyMeanwhile)
+{
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(20);
+    At(50ms, [&] { QTest::keyClicks(field, QStringLiteral("12")); });
+    RunLongWork(&window, [](WorkProgress &) { std::this_thread::sleep_for(300ms); });
+    EXPECT_GE(ticks, 5);
+    EXPECT_EQ(field->text(), QString());
+    QTest::keyClicks(field, QStringLiteral("3"));
+    EXPECT_EQ(field->text(), QStringLiteral("3"));
+}
+
+TEST_F(LongWork, AClosedWindowStopsTheWorkAndClosesAfterIt)
+{
+    bool closedAtOnce = true;
+    At(50ms, [&] { closedAtOnce = window.close(); });
+    const auto start = std::chrono::steady_clock::now();
+    RunLongWork(&window, [](WorkProgress &progress) { UntilStopped(progress, 10000ms); });
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5000ms);
+    EXPECT_FALSE(closedAtOnce);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(LongWork, AFailureComesBackAndKeepsTheWindowOpen)
+{
+    At(50ms, [&] { window.close(); });
+    EXPECT_THROW(RunLongWork(&window,
+                             [](WorkProgress &progress) {
+                                 UntilStopped(progress, 10000ms);
+                                 throw Exception(QStringLiteral("Erreur à l'enregistrement du flux"));
+                             }),
+                 Exception);
+    EXPECT_TRUE(window.isVisible());
+}
+
+} // namespace
