@@ -101,6 +101,8 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
         ReplaceSelection(QStringLiteral("\n"), false);
     } else if (event->matches(QKeySequence::InsertLineSeparator)) {
         ReplaceSelection(QString(QChar(0x2028)), false);
+    } else if (event->key() == Qt::Key_Insert && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        pane_.SetOverwriting(!pane_.Overwriting());
     } else {
         return false;
     }
