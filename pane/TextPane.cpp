@@ -235,6 +235,37 @@ void TextPane::MoveCaretByPages(int pages, bool extend)
     MoveCaretByLines(lines, extend);
 }
 
+std::pair<Position, Position> TextPane::UnitAround(Position at, ClickUnit unit)
+{
+    switch (unit) {
+    case ClickUnit::Word:
+        return view::WordAround(document_, at);
+    case ClickUnit::Line:
+        return LineAround(at);
+    case ClickUnit::Place:
+        break;
+    }
+    return {at, at};
+}
+
+void TextPane::Click(QPointF point, ClickUnit unit, bool extend)
+{
+    const auto [start, end] = UnitAround(PositionAt(point), unit);
+    clickUnit_ = unit;
+    clicked_ = extend ? store::Selection{selection_.anchor, selection_.anchor} : store::Selection{start, end};
+    Select(extend ? store::Selection{selection_.anchor, end} : clicked_, false);
+}
+
+void TextPane::DragTo(QPointF point)
+{
+    // Before the unit first selected, the selection runs back from its end; after it, on
+    // from its start.
+    const auto [start, end] = UnitAround(PositionAt(point), clickUnit_);
+    Select(start < clicked_.Start() ? store::Selection{clicked_.End(), start}
+                                    : store::Selection{clicked_.Start(), std::max(end, clicked_.End())},
+           false);
+}
+
 std::pair<Position, Position> TextPane::LineAround(Position at)
 {
     const layout::LineSpan line = shown_.SpanAt(index_.LineAt(at).start);

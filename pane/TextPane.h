@@ -91,6 +91,14 @@ public:
     // By lines and by pages, keeping the caret's x over consecutive moves.
     void MoveCaretByLines(std::int64_t lines, bool extend);
     void MoveCaretByPages(int pages, bool extend);
+    // What the mouse selects, as a rich edit does: a click places the caret (or extends the
+    // selection), a double click selects the word, a triple click the line on screen (a row of
+    // a wrapped paragraph, with its break if it ends the paragraph, not the whole paragraph).
+    // Dragging on extends the selection by the same unit, keeping the one first selected.
+    enum class ClickUnit { Place, Word, Line };
+    void Click(QPointF point, ClickUnit unit, bool extend = false);
+    void DragTo(QPointF point);
+
     Position LineStartOf(Position at) { return caretMoves_.LineStartOf(at); }
     Position LineEndOf(Position at) { return caretMoves_.LineEndOf(at); }
 
@@ -128,6 +136,7 @@ private:
     Position OverwrittenEnd(std::size_t count) const;
     // The end of the block the caret shows as, or the caret itself when it shows as a bar.
     Position CaretBlockEnd() const;
+    std::pair<Position, Position> UnitAround(Position at, ClickUnit unit);
 
     void ContentChanged();
     void SelectionMoved(bool showCaret);
@@ -145,6 +154,8 @@ private:
     store::Selection selection_;
     qreal stickyX_ = -1;   // the caret's x kept over moves by lines
     bool overwriting_ = false;
+    ClickUnit clickUnit_ = ClickUnit::Place;
+    store::Selection clicked_;   // the unit first selected by the mouse, which a drag keeps
     std::vector<PaneObserver *> observers_;
 };
 

@@ -8,6 +8,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
 
 class TRichEdit;
 
@@ -112,8 +113,8 @@ private:
     bool caretShown_ = true;
     bool settingScrollBar_ = false;
     bool selectingByMouse_ = false;
-    bool selectingWords_ = false;
-    pane::store::Selection wordSelected_;
+    QElapsedTimer doubleClicked_;   // since the last double click, which a third click follows
+    QPoint doubleClickedAt_;
     QPoint mouseAt_;
     QBasicTimer caretBlink_;
     QBasicTimer counting_;
