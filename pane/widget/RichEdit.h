@@ -104,6 +104,10 @@ private:
     // X11's primary selection follows what is selected by keys or the mouse.
     void ShareSelection();
 
+    // The context menu (RichEditMouse.cpp): where the mouse is, or for the keyboard, at the caret.
+    void ShowContextMenu(QPoint globalPos);
+    QPoint KeyboardMenuPoint();
+
     void UpdateScrollBar();
     void RestartCaretBlink();
     void AutoScroll();

@@ -108,6 +108,9 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
         ReplaceSelection(QStringLiteral("\n"), false);
     } else if (event->matches(QKeySequence::InsertLineSeparator)) {
         ReplaceSelection(QString(QChar(0x2028)), false);
+    } else if (ctrlOnly && event->key() == Qt::Key_Tab) {
+        // Tab moves the focus on, so Ctrl+Tab types one, as in a rich edit.
+        ReplaceSelection(QStringLiteral("\t"), true);
     } else if (event->key() == Qt::Key_Insert && !(event->modifiers() & ~Qt::KeypadModifier)) {
         pane_.SetOverwriting(!pane_.Overwriting());
     } else {
@@ -119,6 +122,12 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
 void TRichEdit::keyPressEvent(QKeyEvent *event)
 {
     if (MoveByKey(event) || EditByKey(event)) {
+        event->accept();
+        return;
+    }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        ShowContextMenu(KeyboardMenuPoint());
         event->accept();
         return;
     }

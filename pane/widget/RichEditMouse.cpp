@@ -90,6 +90,18 @@ void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    ShowContextMenu(event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : event->globalPos());
+}
+
+QPoint TRichEdit::KeyboardMenuPoint()
+{
+    // Under the caret, whose line stays readable; at the top left when the caret is scrolled away.
+    const QRect caret = CaretRectangle();
+    return viewport()->mapToGlobal(caret.isNull() ? QPoint() : caret.bottomLeft() + QPoint(0, 1));
+}
+
+void TRichEdit::ShowContextMenu(QPoint globalPos)
+{
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selected = !Selection().Empty();
@@ -105,6 +117,6 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->addSeparator();
     menu->addAction(Caption("Select All", QKeySequence::SelectAll), this, [this] { SelectAll(); })
         ->setEnabled(Document().Length() > 0);
-    menu->popup(event->globalPos());
+    menu->popup(globalPos);
 }
 

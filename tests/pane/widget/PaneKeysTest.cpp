@@ -333,6 +333,15 @@ TEST_F(PaneInWindow, TabMovesTheFocusOnAndShiftTabBack)
     EXPECT_EQ(pane_->Text(), QStringLiteral("2 3"));
 }
 
+TEST_F(PaneInWindow, CtrlTabTypesATabWhereTabMovesTheFocus)
+{
+    Type(QStringLiteral("2 3"));
+    Key(Qt::Key_Tab, kCtrl);
+    Type(QStringLiteral("5"));
+    EXPECT_EQ(pane_->Text(), QStringLiteral("2 3\t5"));
+    EXPECT_TRUE(pane_->hasFocus());
+}
+
 struct TypedCase {
     const char *name;
     const char16_t *typed;   // a key a character
@@ -374,7 +383,6 @@ TEST_F(PaneInWindow, CtrlAltAndMetaCombinationsTypeNothingButAltGrTypes)
     Type(QStringLiteral("2"));
     for (const Qt::KeyboardModifiers modifiers : {kCtrl, Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::MetaModifier)})
         Key(Qt::Key_B, modifiers);
-    Key(Qt::Key_Tab, kCtrl);
     EXPECT_EQ(pane_->Text(), QStringLiteral("2"));
     // AltGr, which Windows reports as Ctrl+Alt, types.
     QTest::keyClick(pane_, '@', kCtrl | Qt::AltModifier);
