@@ -100,10 +100,11 @@ IconPicture DrawIcon(int size)
     const IconArea tile{0, 0, static_cast<double>(size), static_cast<double>(size), layout.cornerRadius};
     const IconArea inside{o, o, size - 2 * o, size - 2 * o, layout.cornerRadius - o};
 
-    IconPicture picture{size, {}};
-    picture.shapes.push_back({tile, kOutline, std::nullopt});
-    picture.shapes.push_back({inside, kTile, std::nullopt});
-    picture.shapes.push_back({{o, o, size - 2 * o, layout.lighterTop - o, 0}, kTileTop, inside});
+    // The tile and its frame, then the squares over them.
+    IconPicture picture{size,
+                        {{tile, kOutline, std::nullopt},
+                         {inside, kTile, std::nullopt},
+                         {{o, o, size - 2 * o, layout.lighterTop - o, 0}, kTileTop, inside}}};
     const int step = layout.square + layout.gap;
     for (int number = 1; number <= kColumns * kColumns; ++number) {
         const int column = (number - 1) % kColumns;

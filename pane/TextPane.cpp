@@ -2,6 +2,7 @@
 
 #include "base/LineEnds.h"
 #include "pane/view/Painter.h"
+#include "pane/view/TextBoundaries.h"
 
 #include <algorithm>
 
@@ -134,8 +135,10 @@ void TextPane::ReplaceSelection(std::u16string_view typed, bool typing)
     // Line ends typed or pasted become paragraph breaks, as in the pane's own text.
     const std::u16string text = base::WithLineFeeds(typed);
     const Position from = selection_.Start();
+    const Position to = typing && overwriting_ && selection_.Empty() ? OverwrittenEnd(view::CharacterCount(text))
+                                                                      : selection_.End();
     const Position end = from + Position(text.size());
-    history_.Replace(from, selection_.End(), text, FormatForTyping(), typing, selection_, {end, end});
+    history_.Replace(from, to, text, FormatForTyping(), typing, selection_, {end, end});
     selection_ = {end, end};
     stickyX_ = -1;
     ContentChanged();
@@ -184,6 +187,25 @@ void TextPane::Redo()
     ContentChanged();
 }
 
+void TextPane::SetOverwriting(bool overwriting)
+{
+    overwriting_ = overwriting;
+    Notify({.selection = true});
+}
+
+Position TextPane::OverwrittenEnd(std::size_t count) const
+{
+    Position end = selection_.caret;
+    for (; count > 0 && end < document_.Length() && !layout::EndsLine(document_.At(end)); --count)
+        end = view::NextCharacter(document_, end);
+    return end;
+}
+
+Position TextPane::CaretBlockEnd() const
+{
+    return overwriting_ && selection_.Empty() ? OverwrittenEnd(1) : selection_.caret;
+}
+
 void TextPane::Select(store::Selection selection, bool showCaret)
 {
     const Position length = document_.Length();
@@ -211,6 +233,37 @@ void TextPane::MoveCaretByPages(int pages, bool extend)
     const std::int64_t lines = std::int64_t(pages) * std::max(shown_.WholeLineCount() - 1, 1);
     scroller_.ScrollLines(lines);
     MoveCaretByLines(lines, extend);
+}
+
+std::pair<Position, Position> TextPane::UnitAround(Position at, ClickUnit unit)
+{
+    switch (unit) {
+    case ClickUnit::Word:
+        return view::WordAround(document_, at);
+    case ClickUnit::Line:
+        return LineAround(at);
+    case ClickUnit::Place:
+        break;
+    }
+    return {at, at};
+}
+
+void TextPane::Click(QPointF point, ClickUnit unit, bool extend)
+{
+    const auto [start, end] = UnitAround(PositionAt(point), unit);
+    clickUnit_ = unit;
+    clicked_ = extend ? store::Selection{selection_.anchor, selection_.anchor} : store::Selection{start, end};
+    Select(extend ? store::Selection{selection_.anchor, end} : clicked_, false);
+}
+
+void TextPane::DragTo(QPointF point)
+{
+    // Before the unit first selected, the selection runs back from its end; after it, on
+    // from its start.
+    const auto [start, end] = UnitAround(PositionAt(point), clickUnit_);
+    Select(start < clicked_.Start() ? store::Selection{clicked_.End(), start}
+                                    : store::Selection{clicked_.Start(), std::max(end, clicked_.End())},
+           false);
 }
 
 std::pair<Position, Position> TextPane::LineAround(Position at)
@@ -248,7 +301,7 @@ void TextPane::CountLines(std::chrono::steady_clock::duration budget)
 
 void TextPane::Paint(QPainter &painter, const QRectF &clip, bool caretShown, const QPalette &palette)
 {
-    view::PaintLines(painter, shown_, layouts_, clip, selection_, caretShown, palette);
+    view::PaintLines(painter, shown_, layouts_, clip, selection_, caretShown, CaretBlockEnd(), palette);
 }
 
 } // namespace pane

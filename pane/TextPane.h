@@ -66,7 +66,8 @@ public:
     void SetViewportSize(QSizeF size);
 
     // Edits the user can undo; line ends in the text (CR LF, CR, LF) become paragraph breaks.
-    // `typing` joins the edit to the one before when it goes on where that one ended.
+    // `typing` joins the edit to the one before when it goes on where that one ended, and in
+    // overwrite mode replaces the characters after the caret.
     void ReplaceSelection(std::u16string_view text, bool typing);
     void ReplaceSelection(const store::Fragment &fragment);
     void Replace(Position from, Position to, std::u16string_view text);
@@ -77,6 +78,12 @@ public:
     void Undo();
     void Redo();
 
+    // Overwrite mode (the Insert key), as a rich edit has it: each character typed where nothing
+    // is selected replaces the one after the caret, never a line's end, where it is inserted.
+    // The caret then shows as a block over the character that the next one would replace.
+    bool Overwriting() const { return overwriting_; }
+    void SetOverwriting(bool overwriting);
+
     // The selection, clamped to the text; the view follows the caret when asked to.
     void Select(store::Selection selection, bool showCaret = true);
     // The caret to `to`, the anchor staying when extending.
@@ -84,13 +91,21 @@ public:
     // By lines and by pages, keeping the caret's x over consecutive moves.
     void MoveCaretByLines(std::int64_t lines, bool extend);
     void MoveCaretByPages(int pages, bool extend);
+    // What the mouse selects, as a rich edit does: a click places the caret (or extends the
+    // selection), a double click selects the word, a triple click the line on screen (a row of
+    // a wrapped paragraph, with its break if it ends the paragraph, not the whole paragraph).
+    // Dragging on extends the selection by the same unit, keeping the one first selected.
+    enum class ClickUnit { Place, Word, Line };
+    void Click(QPointF point, ClickUnit unit, bool extend = false);
+    void DragTo(QPointF point);
+
     Position LineStartOf(Position at) { return caretMoves_.LineStartOf(at); }
     Position LineEndOf(Position at) { return caretMoves_.LineEndOf(at); }
 
     // The line holding `at`: where it starts and where the next one does.
     std::pair<Position, Position> LineAround(Position at);
     const std::vector<view::ShownLine> &ShownLines() { return shown_.Lines(); }
-    std::optional<QRectF> CaretRect() { return shown_.CaretRect(selection_.caret); }
+    std::optional<QRectF> CaretRect() { return shown_.CaretRect(selection_.caret, CaretBlockEnd()); }
     std::optional<QRectF> CharacterRect(Position at) { return shown_.CharacterRect(at); }
     Position PositionAt(QPointF point) { return shown_.PositionAt(point); }
     std::optional<Position> CharacterAt(QPointF point) { return shown_.CharacterAt(point); }
@@ -117,6 +132,12 @@ private:
     void TextReplaced(Position at, Position removed, Position inserted) override;
     void ContentReset() override;
 
+    // Where `count` characters typed at the caret in overwrite mode stop replacing.
+    Position OverwrittenEnd(std::size_t count) const;
+    // The end of the block the caret shows as, or the caret itself when it shows as a bar.
+    Position CaretBlockEnd() const;
+    std::pair<Position, Position> UnitAround(Position at, ClickUnit unit);
+
     void ContentChanged();
     void SelectionMoved(bool showCaret);
     void Notify(const PaneChange &change);
@@ -132,6 +153,9 @@ private:
     store::EditHistory history_;
     store::Selection selection_;
     qreal stickyX_ = -1;   // the caret's x kept over moves by lines
+    bool overwriting_ = false;
+    ClickUnit clickUnit_ = ClickUnit::Place;
+    store::Selection clicked_;   // the unit first selected by the mouse, which a drag keeps
     std::vector<PaneObserver *> observers_;
 };
 

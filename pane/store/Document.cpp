@@ -29,6 +29,23 @@ std::u16string Fragment::Text() const
     return text;
 }
 
+void Fragment::Append(const Fragment &next)
+{
+    if (next.Empty())
+        return;
+    if (!formats_)
+        formats_ = next.formats_;
+    auto chunk = next.chunks_.begin();
+    if (!chunks_.empty() && chunks_.back()->Length() + (*chunk)->Length() <= TextChunk::kTargetLength) {
+        auto joined = std::make_shared<TextChunk>(*chunks_.back());
+        joined->AppendPart(**chunk, 0, (*chunk)->Length());
+        chunks_.back() = std::move(joined);
+        ++chunk;
+    }
+    chunks_.insert(chunks_.end(), chunk, next.chunks_.end());
+    length_ += next.length_;
+}
+
 Document::Document() : chunks_{Entry{std::make_shared<TextChunk>(), 0}}, formats_(std::make_shared<FormatTable>()) {}
 
 Document::Document(const Fragment &fragment) : Document()

@@ -23,6 +23,9 @@ public:
     std::u16string Text() const;
     const std::vector<std::shared_ptr<const TextChunk>> &Chunks() const { return chunks_; }
     const std::shared_ptr<const FormatTable> &Formats() const { return formats_; }
+    // Appends what the same document gave up right after this text, so that edits going on
+    // one after another keep what they removed as one piece; a short piece joins the last chunk.
+    void Append(const Fragment &next);
 
 private:
     friend class Document;

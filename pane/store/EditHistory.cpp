@@ -14,9 +14,11 @@ void EditHistory::Replace(Position from, Position to, std::u16string_view text, 
 {
     Fragment removed = document_.Remove(from, to);
     document_.Insert(from, text, format);
-    const bool joins = typing && typing_ && removed.Empty() && done_ == steps_.size() && done_ > 0
+    const bool joins = typing && typing_ && done_ == steps_.size() && done_ > 0
         && steps_.back().at + steps_.back().insertedLength == from;
     if (joins) {
+        // What this keystroke overwrote came right after what the step removed before.
+        steps_.back().removed.Append(removed);
         steps_.back().insertedLength += Position(text.size());
         steps_.back().after = after;
     } else {

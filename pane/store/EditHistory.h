@@ -11,7 +11,7 @@ namespace pane::store {
 // The user's edits of a document, to undo and redo. Each step replaced some text at one place
 // by other text; what it removed is kept as a fragment, which shares the document's chunks,
 // so undoing the deletion of a whole list costs no copy of it. Characters typed one after
-// another make one step, as in any editor.
+// another make one step, as in any editor, those typed over others (overwrite mode) too.
 class EditHistory {
 public:
     explicit EditHistory(Document &document) : document_(document) {}

@@ -5,12 +5,16 @@
 namespace pane::view {
 
 void PaintLines(QPainter &painter, ShownLines &shown, const layout::LineLayouts &layouts, const QRectF &clip,
-                store::Selection selection, bool caretShown, const QPalette &palette)
+                store::Selection selection, bool caretShown, Position caretBlockEnd, const QPalette &palette)
 {
     painter.setPen(palette.color(QPalette::Text));
     QTextCharFormat selected;
     selected.setBackground(palette.brush(QPalette::Active, QPalette::Highlight));
     selected.setForeground(palette.brush(QPalette::Active, QPalette::HighlightedText));
+    QTextCharFormat block;
+    block.setBackground(palette.brush(QPalette::Text));
+    block.setForeground(palette.brush(QPalette::Base));
+    const bool caretIsBlock = caretBlockEnd > selection.caret;
     const qreal width = shown.Size().width();
     for (const ShownLine &line : shown.Lines()) {
         const QRectF box(0, line.top, width, line.height);
@@ -21,8 +25,11 @@ void PaintLines(QPainter &painter, ShownLines &shown, const layout::LineLayouts 
         const Position to = std::min(selection.End(), layouts.DrawnEnd(line.span));
         if (from < to)
             selections.append({int(from - line.layoutStart), int(to - from), selected});
+        const bool caretHere = caretShown && shown.Holds(line.span, selection.caret);
+        if (caretHere && caretIsBlock)
+            selections.append({int(selection.caret - line.layoutStart), int(caretBlockEnd - selection.caret), block});
         line.layout->draw(&painter, line.Origin(), selections, box);
-        if (caretShown && shown.Holds(line.span, selection.caret))
+        if (caretHere && !caretIsBlock)
             line.layout->drawCursor(&painter, line.Origin(), int(selection.caret - line.layoutStart), 1);
     }
 }

@@ -140,13 +140,17 @@ std::optional<Position> ShownLines::CharacterAt(QPointF point)
     return std::nullopt;
 }
 
-std::optional<QRectF> ShownLines::CaretRect(Position at)
+std::optional<QRectF> ShownLines::CaretRect(Position at, Position blockEnd)
 {
     const ShownLine *line = LineHolding(at);
     if (!line)
         return std::nullopt;
-    const qreal x = line->TextLine().cursorToX(int(at - line->layoutStart));
-    return QRectF(kMargin + x, line->top, 1, line->height);
+    const QTextLine textLine = line->TextLine();
+    const qreal x = textLine.cursorToX(int(at - line->layoutStart));
+    if (blockEnd <= at)
+        return QRectF(kMargin + x, line->top, 1, line->height);
+    const qreal end = textLine.cursorToX(int(blockEnd - line->layoutStart));
+    return QRectF(kMargin + std::min(x, end), line->top, std::abs(end - x), line->height);
 }
 
 std::optional<QRectF> ShownLines::CharacterRect(Position at)

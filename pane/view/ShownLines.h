@@ -50,8 +50,9 @@ public:
     Position PositionAt(QPointF point);
     // The character under a point of the viewport, if any.
     std::optional<Position> CharacterAt(QPointF point);
-    // Where the caret at `at` is drawn, and where the character at `at` is, when on screen.
-    std::optional<QRectF> CaretRect(Position at);
+    // Where the caret at `at` is drawn (a bar, or with `blockEnd` after it, a block over the
+    // characters up to there), and where the character at `at` is, when on screen.
+    std::optional<QRectF> CaretRect(Position at, Position blockEnd = 0);
     std::optional<QRectF> CharacterRect(Position at);
 
     // The line starting at `lineStart`.

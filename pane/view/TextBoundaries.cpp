@@ -64,6 +64,15 @@ Position PreviousWordStart(const store::Document &document, Position at)
     return window.from;
 }
 
+std::size_t CharacterCount(std::u16string_view text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, QString::fromUtf16(text.data(), qsizetype(text.size())));
+    std::size_t count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+
 std::pair<Position, Position> WordAround(const store::Document &document, Position at)
 {
     Window window(document, at, kWordWindow, QTextBoundaryFinder::Word);

@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QClipboard>
+#include <QElapsedTimer>
 
 class TRichEdit;
 
@@ -106,6 +107,10 @@ private:
     // X11's primary selection follows what is selected by keys or the mouse.
     void ShareSelection();
 
+    // The context menu (RichEditMouse.cpp): where the mouse is, or for the keyboard, at the caret.
+    void ShowContextMenu(QPoint globalPos);
+    QPoint KeyboardMenuPoint();
+
     void UpdateScrollBar();
     void RestartCaretBlink();
     void AutoScroll();
@@ -115,8 +120,8 @@ private:
     bool caretShown_ = true;
     bool settingScrollBar_ = false;
     bool selectingByMouse_ = false;
-    bool selectingWords_ = false;
-    pane::store::Selection wordSelected_;
+    QElapsedTimer doubleClicked_;   // since the last double click, which a third click follows
+    QPoint doubleClickedAt_;
     QPoint mouseAt_;
     QBasicTimer caretBlink_;
     QBasicTimer counting_;

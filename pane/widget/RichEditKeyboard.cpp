@@ -25,6 +25,13 @@ bool Matches(QKeyEvent *event, const KeyMove &keys, bool &select)
     return true;
 }
 
+// The characters a key types: printable ones, and the format characters (category Cf) that
+// writing needs: the zero-width non-joiner of Persian, Urdu and Indic words, the joiner of
+// emoji sequences, the direction marks and embeddings. Never a control character.
+bool IsTypedCharacter(QChar character)
+{
+    return character.isPrint() || character.category() == QChar::Other_Format || character.isSurrogate();
+}
 
 } // namespace
 
@@ -101,6 +108,11 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
         ReplaceSelection(QStringLiteral("\n"), false);
     } else if (event->matches(QKeySequence::InsertLineSeparator)) {
         ReplaceSelection(QString(QChar(0x2028)), false);
+    } else if (ctrlOnly && event->key() == Qt::Key_Tab) {
+        // Tab moves the focus on, so Ctrl+Tab types one, as in a rich edit.
+        ReplaceSelection(QStringLiteral("\t"), true);
+    } else if (event->key() == Qt::Key_Insert && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        pane_.SetOverwriting(!pane_.Overwriting());
     } else {
         return false;
     }
@@ -113,11 +125,17 @@ void TRichEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
-    // Typed text: a printable character, not a Ctrl or Alt combination (AltGr types).
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        ShowContextMenu(KeyboardMenuPoint());
+        event->accept();
+        return;
+    }
+    // Typed text, not a Ctrl or Alt combination (AltGr types).
     const QString text = event->text();
     const Qt::KeyboardModifiers held = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool combination = held != Qt::NoModifier && held != (Qt::ControlModifier | Qt::AltModifier);
-    if (!text.isEmpty() && !combination && (text.front().isPrint() || text.front().isSurrogate() || text.front() == u'\t')) {
+    if (!text.isEmpty() && !combination && (IsTypedCharacter(text.front()) || text.front() == u'\t')) {
         ReplaceSelection(text, true);
         event->accept();
         return;
@@ -131,7 +149,7 @@ bool TRichEdit::event(QEvent *event)
         // Editing keys are the pane's own, whatever shortcuts the window has; the window's
         // menu takes its own keys before this.
         auto *key = static_cast<QKeyEvent *>(event);
-        const bool typed = !key->text().isEmpty() && key->text().front().isPrint()
+        const bool typed = !key->text().isEmpty() && IsTypedCharacter(key->text().front())
             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         for (const QKeySequence::StandardKey standard :
              {QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy, QKeySequence::Paste,

@@ -1,8 +1,6 @@
 // The pane's mouse and context menu.
 #include "pane/widget/RichEdit.h"
 
-#include "pane/view/TextBoundaries.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -30,10 +28,15 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
         QAbstractScrollArea::mousePressEvent(event);
         return;
     }
-    const pane::Position at = pane_.PositionAt(event->position());
+    // Qt tells of no third click: a press soon after a double click, and where it was, is one.
+    const bool tripleClick = doubleClicked_.isValid() && !doubleClicked_.hasExpired(QApplication::doubleClickInterval())
+        && (event->position().toPoint() - doubleClickedAt_).manhattanLength() < QApplication::startDragDistance();
+    doubleClicked_.invalidate();
     selectingByMouse_ = true;
-    selectingWords_ = false;
-    pane_.Select({event->modifiers() & Qt::ShiftModifier ? Selection().anchor : at, at}, false);
+    if (tripleClick)
+        pane_.Click(event->position(), pane::TextPane::ClickUnit::Line);
+    else
+        pane_.Click(event->position(), pane::TextPane::ClickUnit::Place, event->modifiers() & Qt::ShiftModifier);
 }
 
 void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
@@ -42,11 +45,10 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
         QAbstractScrollArea::mouseDoubleClickEvent(event);
         return;
     }
-    const auto [start, end] = pane::view::WordAround(Document(), pane_.PositionAt(event->position()));
-    wordSelected_ = {start, end};
+    doubleClicked_.start();
+    doubleClickedAt_ = event->position().toPoint();
     selectingByMouse_ = true;
-    selectingWords_ = true;
-    pane_.Select(wordSelected_, false);
+    pane_.Click(event->position(), pane::TextPane::ClickUnit::Word);
 }
 
 void TRichEdit::mouseMoveEvent(QMouseEvent *event)
@@ -59,21 +61,13 @@ void TRichEdit::mouseMoveEvent(QMouseEvent *event)
         autoScroll_.start(kAutoScrollInterval, this);
     else
         autoScroll_.stop();
-    const pane::Position at = pane_.PositionAt(mouseAt_);
-    if (selectingWords_) {
-        const auto [start, end] = pane::view::WordAround(Document(), at);
-        pane_.Select(at < wordSelected_.Start() ? pane::store::Selection{wordSelected_.End(), start}
-                                                : pane::store::Selection{wordSelected_.Start(), std::max(end, wordSelected_.End())},
-                     false);
-    } else {
-        pane_.Select({Selection().anchor, at}, false);
-    }
+    pane_.DragTo(mouseAt_);
 }
 
 void TRichEdit::AutoScroll()
 {
     pane_.ScrollLines(mouseAt_.y() < 0 ? -1 : 1);
-    pane_.Select({Selection().anchor, pane_.PositionAt(mouseAt_)}, false);
+    pane_.DragTo(mouseAt_);
 }
 
 void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
@@ -96,6 +90,18 @@ void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    ShowContextMenu(event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : event->globalPos());
+}
+
+QPoint TRichEdit::KeyboardMenuPoint()
+{
+    // Under the caret, whose line stays readable; at the top left when the caret is scrolled away.
+    const QRect caret = CaretRectangle();
+    return viewport()->mapToGlobal(caret.isNull() ? QPoint() : caret.bottomLeft() + QPoint(0, 1));
+}
+
+void TRichEdit::ShowContextMenu(QPoint globalPos)
+{
     auto *menu = new QMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
     const bool selected = !Selection().Empty();
@@ -111,6 +117,6 @@ void TRichEdit::contextMenuEvent(QContextMenuEvent *event)
     menu->addSeparator();
     menu->addAction(Caption("Select All", QKeySequence::SelectAll), this, [this] { SelectAll(); })
         ->setEnabled(Document().Length() > 0);
-    menu->popup(event->globalPos());
+    menu->popup(globalPos);
 }
 

@@ -34,6 +34,10 @@ public:
         const QPoint at = RowPoint(0, 20);
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane_->viewport()->mapToGlobal(at));
         QApplication::sendEvent(pane_->viewport(), &event);
+        return Shown();
+    }
+    QMenu *Shown()
+    {
         for (QMenu *menu : pane_->findChildren<QMenu *>()) {
             if (menu->isVisible())
                 return menu;
@@ -176,6 +180,40 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuItemChosen,
                                          MenuAction{"Delete", "Supprimer", "2  5", {2, 2}, "7"},
                                          MenuAction{"SelectAll", "Tout sélectionner", "2 3 5", {0, 5}, "7"}),
                          CaseName());
+
+struct KeyboardMenu {
+    const char *name;
+    std::function<void(PaneContextMenu &)> open;
+};
+
+void PrintTo(const KeyboardMenu &keyboard, std::ostream *out)
+{
+    *out << keyboard.name;
+}
+
+class MenuByKeyboard : public PaneContextMenu, public testing::WithParamInterface<KeyboardMenu> {};
+
+TEST_P(MenuByKeyboard, OpensUnderTheCaret)
+{
+    Type(QStringLiteral("2 3 5"));
+    pane_->SetSelection({2, 2});
+    GetParam().open(*this);
+    QMenu *menu = Shown();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->pos(), pane_->viewport()->mapToGlobal(CaretShown().bottomLeft() + QPoint(0, 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, MenuByKeyboard,
+    testing::Values(KeyboardMenu{"ShiftF10", [](PaneContextMenu &f) { f.Key(Qt::Key_F10, Qt::ShiftModifier); }},
+                    // Qt turns the Menu key into this event, where it takes the caret to be.
+                    KeyboardMenu{"MenuKey",
+                                 [](PaneContextMenu &f) {
+                                     const QPoint at = f.pane_->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+                                     QContextMenuEvent event(QContextMenuEvent::Keyboard, at, f.pane_->mapToGlobal(at));
+                                     QApplication::sendEvent(f.pane_, &event);
+                                 }}),
+    CaseName());
 
 TEST_F(PaneContextMenu, RedoRedoesWhatUndoUndid)
 {

@@ -333,12 +333,56 @@ TEST_F(PaneInWindow, TabMovesTheFocusOnAndShiftTabBack)
     EXPECT_EQ(pane_->Text(), QStringLiteral("2 3"));
 }
 
+TEST_F(PaneInWindow, CtrlTabTypesATabWhereTabMovesTheFocus)
+{
+    Type(QStringLiteral("2 3"));
+    Key(Qt::Key_Tab, kCtrl);
+    Type(QStringLiteral("5"));
+    EXPECT_EQ(pane_->Text(), QStringLiteral("2 3\t5"));
+    EXPECT_TRUE(pane_->hasFocus());
+}
+
+struct TypedCase {
+    const char *name;
+    const char16_t *typed;   // a key a character
+    const char16_t *text;    // the pane's text afterwards
+};
+
+void PrintTo(const TypedCase &typed, std::ostream *out)
+{
+    *out << typed.name;
+}
+
+class TypedCharacters : public PaneInWindow, public testing::WithParamInterface<TypedCase> {};
+
+TEST_P(TypedCharacters, AreTakenOrRefused)
+{
+    Type(QString::fromUtf16(GetParam().typed));
+    EXPECT_EQ(pane_->Text(), QString::fromUtf16(GetParam().text));
+}
+
+// Format characters are invisible but part of the text; control characters are not text.
+const TypedCase kTypedCharacters[] = {
+    {"ZeroWidthNonJoinerInAPersianWord", u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645",
+     u"\u0645\u06CC\u200C\u062E\u0648\u0627\u0647\u0645"},
+    {"ZeroWidthJoinerInAnEmojiSequence", u"\U0001F469\u200D\U0001F4BB", u"\U0001F469\u200D\U0001F4BB"},
+    {"ZeroWidthSpace", u"a\u200Bb", u"a\u200Bb"},
+    {"DirectionMarks", u"a\u200Eb\u200Fc\u061Cd", u"a\u200Eb\u200Fc\u061Cd"},
+    {"EmbeddingsAndOverrides", u"\u202Aa\u202B\u202Cb\u202D\u202E", u"\u202Aa\u202B\u202Cb\u202D\u202E"},
+    {"Isolates", u"\u2066a\u2067b\u2068c\u2069", u"\u2066a\u2067b\u2068c\u2069"},
+    {"WordJoinerAndInvisibleOperators", u"a\u2060b\u2061c\u2062d\u2063e\u2064", u"a\u2060b\u2061c\u2062d\u2063e\u2064"},
+    {"ZeroWidthNoBreakSpace", u"a\uFEFFb", u"a\uFEFFb"},
+    {"SoftHyphen", u"a\u00ADb", u"a\u00ADb"},
+    {"ControlCharactersAreRefused", u"a\u0001\u001B\u007F\u0085\u009Fb", u"ab"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, TypedCharacters, testing::ValuesIn(kTypedCharacters), CaseName());
+
 TEST_F(PaneInWindow, CtrlAltAndMetaCombinationsTypeNothingButAltGrTypes)
 {
     Type(QStringLiteral("2"));
     for (const Qt::KeyboardModifiers modifiers : {kCtrl, Qt::KeyboardModifiers(Qt::AltModifier), Qt::KeyboardModifiers(Qt::MetaModifier)})
         Key(Qt::Key_B, modifiers);
-    Key(Qt::Key_Tab, kCtrl);
     EXPECT_EQ(pane_->Text(), QStringLiteral("2"));
     // AltGr, which Windows reports as Ctrl+Alt, types.
     QTest::keyClick(pane_, '@', kCtrl | Qt::AltModifier);

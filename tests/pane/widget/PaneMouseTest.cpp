@@ -37,6 +37,13 @@ protected:
         Release(at);
         Send(QEvent::MouseButtonDblClick, at, Qt::LeftButton, Qt::LeftButton);
     }
+    // The third press, which Qt tells as a plain one.
+    void TripleClick(QPoint at)
+    {
+        DoubleClick(at);
+        Release(at);
+        Press(at);
+    }
     void MoveTo(QPoint at) { Send(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton); }
     void Release(QPoint at) { Send(QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton); }
     void Click(QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
@@ -140,6 +147,51 @@ INSTANTIATE_TEST_SUITE_P(Places, DoubleClickOnAWord,
                                          WordClick{"OnItsLastCharactersRightHalf", 10, "11"},
                                          WordClick{"PastTheEndOfTheRow", -1, "17"}),
                          CaseName());
+
+TEST_F(PaneMouse, ATripleClickSelectsTheRowOnScreenAndADragGoesOnByRows)
+{
+    QString text;
+    for (int word = 0; word < 40; ++word)
+        text += QStringLiteral("1234567 ");
+    SetPlainText(text);
+    const pane::Position rows[] = {RowStart(0), RowStart(1), RowStart(2), RowStart(3)};
+    ASSERT_GT(rows[3], rows[2]);
+    TripleClick(RowPoint(1, 30));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{rows[1], rows[2]}));
+    MoveTo(RowPoint(2, 30));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{rows[1], rows[3]}));
+    // Above the row first selected, the selection runs back from that row's end.
+    MoveTo(RowPoint(0, 30));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{rows[2], rows[0]}));
+    Release(RowPoint(0, 30));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{rows[2], rows[0]}));
+}
+
+TEST_F(PaneMouse, ATripleClickOnAParagraphsLastRowTakesItsBreak)
+{
+    SetPlainText(QStringLiteral("2 3 5\n7 11"));
+    TripleClick(RowPoint(0, 20));
+    EXPECT_EQ(pane_->SelText(), QStringLiteral("2 3 5\n"));
+    Release(RowPoint(0, 20));
+    TripleClick(RowPoint(1, 20));
+    EXPECT_EQ(pane_->SelText(), QStringLiteral("7 11"));
+}
+
+TEST_F(PaneMouse, AThirdClickElsewhereOrLaterIsAPlainClick)
+{
+    SetPlainText(kPrimes);
+    DoubleClick(Before(kPrimes, 9));
+    Release(Before(kPrimes, 9));
+    Press(Before(kPrimes, 2));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{2, 2}));
+    Release(Before(kPrimes, 2));
+
+    DoubleClick(Before(kPrimes, 9));
+    Release(Before(kPrimes, 9));
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    Click(Before(kPrimes, 9));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{9, 9}));
+}
 
 TEST_F(PaneMouse, AClickGivesThePaneTheFocus)
 {
