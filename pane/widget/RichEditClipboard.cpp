@@ -3,9 +3,11 @@
 
 #include "pane/rtf/RtfReader.h"
 #include "pane/view/ClipboardData.h"
+#include "platform/LongWork.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -14,8 +16,15 @@ void TRichEdit::Copy(QClipboard::Mode mode)
     const pane::store::Selection selected = Selection();
     if (selected.Empty())
         return;
+    // Another program's request for a long selection waits as long work does.
+    const auto longWait = [window = QPointer<QWidget>(window())](const std::function<void()> &wait) {
+        if (window)
+            RunLongWork(window, [&](WorkProgress &) { wait(); });
+        else
+            wait();
+    };
     QGuiApplication::clipboard()->setMimeData(
-        new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End())), mode);
+        new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), longWait), mode);
 }
 
 void TRichEdit::ShareSelection()

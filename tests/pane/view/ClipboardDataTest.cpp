@@ -1,0 +1,42 @@
+// What another program reads of a copy: the text as UTF-8 and our RTF, written once however
+// often it is asked for, a long one while the window waits as for long work.
+#include "pane/store/DocumentBuilder.h"
+#include "pane/view/ClipboardData.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using pane::store::FormatTable;
+
+pane::store::Fragment FragmentOf(std::u16string_view text)
+{
+    pane::store::DocumentBuilder builder;
+    builder.Append(text, FormatTable::kPaneFormat);
+    return builder.FinishFragment();
+}
+
+TEST(ClipboardData, GivesTheTextAsUtf8)
+{
+    pane::view::ClipboardData data(FragmentOf(u"2 3 5\n\u00e9t\u00e9 \u20ac \U0001F600"), nullptr);
+    EXPECT_EQ(data.data(QStringLiteral("text/plain")), QByteArray("2 3 5\n\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
+    EXPECT_EQ(data.text(), QStringLiteral("2 3 5\n\u00e9t\u00e9 \u20ac \U0001F600"));
+    EXPECT_TRUE(data.data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
+}
+
+TEST(ClipboardData, WritesALongCopyOnceWhileTheWindowWaits)
+{
+    const std::u16string list(3000000, u'7');
+    int waits = 0;
+    pane::view::ClipboardData data(FragmentOf(list), [&](const std::function<void()> &wait) {
+        ++waits;
+        wait();
+    });
+    const QByteArray first = data.data(QStringLiteral("text/plain"));
+    const QByteArray again = data.data(QStringLiteral("text/plain"));
+    EXPECT_EQ(first.size(), qsizetype(list.size()));
+    EXPECT_EQ(first.constData(), again.constData()) << "written again";
+    EXPECT_LE(waits, 1);
+}
+
+} // namespace
