@@ -7,11 +7,13 @@
 #include "primes/PrimeState.h"
 #include "tests/support/DocumentChecks.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 #include <QTextEdit>
 
 #include <chrono>
+#include <cstdlib>
 
 #include <benchmark/benchmark.h>
 
@@ -187,6 +189,13 @@ void BM_PaneTopLimit(benchmark::State &state)
         start = std::chrono::steady_clock::now();
         shown.pane.Lines->SaveToFile(file);
         state.counters["save_s"] = SecondsSince(start);
+        // The peer: the same bytes copied and put on disk by the system's own tools.
+        start = std::chrono::steady_clock::now();
+        const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
+        if (std::system(copy.c_str()) != 0)
+            state.SkipWithError("cp and sync did not run");
+        state.counters["cp_sync_s"] = SecondsSince(start);
+        QFile::remove(file + QStringLiteral(".copie"));
         if (QFileInfo(file).size() != frame + qint64(list.size()))
             state.SkipWithError("the saved file does not have the list's size");
         start = std::chrono::steady_clock::now();

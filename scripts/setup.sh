@@ -19,7 +19,7 @@ QUORVANE_PACKAGE_PACKAGES=(dpkg-dev file)
 QUORVANE_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick librsvg2-bin
+  xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick librsvg2-bin
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   pandoc unrtf libreoffice-writer-nogui
   primesieve-bin

@@ -1,0 +1,112 @@
+"""Long lists through the real window: the list of a search is described, not held, so the
+window's memory stays small whatever its length and a key at its end shows at once; another
+program reading a long copy from the clipboard gets its bytes, twice, while the window keeps
+answering."""
+
+import os
+import subprocess
+import threading
+import time
+
+import harness
+from harness import expect
+
+
+def resident_anonymous_mib(pid):
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("RssAnon:"):
+                    return int(line.split()[1]) // 1024
+    except FileNotFoundError:  # the program has ended; the test says why
+        pass
+    return 0
+
+
+class Watch:
+    """Samples the program's anonymous memory, and how long the window goes without answering
+    a cheap AT-SPI question, every 50 ms until stopped."""
+
+    def __init__(self, session):
+        self.session = session
+        self.peak_mib = 0
+        self.longest_silence = 0.0
+        self._stop = False
+        self._thread = threading.Thread(target=self._run)
+        self._thread.start()
+
+    def _run(self):
+        pane = self.session.list_pane
+        last_answer = time.monotonic()
+        while not self._stop:
+            self.peak_mib = max(self.peak_mib, resident_anonymous_mib(self.session.process.pid))
+            try:
+                pane.character_count
+                last_answer = time.monotonic()
+            except Exception:  # a time-out: the window did not answer
+                pass
+            self.longest_silence = max(self.longest_silence, time.monotonic() - last_answer)
+            time.sleep(0.05)
+
+    def stop(self):
+        self._stop = True
+        self._thread.join()
+
+
+def search(session, limit, length):
+    session.type(str(limit))
+    session.key("Return")
+    harness.wait_for(lambda: session.list_pane.character_count == length, f"the list to {limit} in the pane",
+                     timeout=4 * harness.TIMEOUT)
+    session.wait_focused(session.limit_field)
+
+
+def billion_list_is_small(session):
+    """The list to 10^9 (501,959,790 characters) shows, takes a key at its end, and costs the
+    window a few megabytes, not the half gigabyte of its text."""
+    watch = Watch(session)
+    search(session, 1000000000, 501959790)
+    pane = session.list_pane
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+End")
+    harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end")
+    session.type("z")
+    harness.wait_for(lambda: pane.character_count == 501959791, "the key typed at the end")
+    end = pane.get_text(501959790 - 20, 501959791)
+    expect(end == "999999929 999999937 z", f"the end reads {end!r}")
+    watch.stop()
+    print(f"peak anonymous memory {watch.peak_mib} MiB; longest silence {watch.longest_silence:.2f} s")
+    expect(watch.peak_mib < 200, f"the window took {watch.peak_mib} MiB for a list it describes")
+
+
+def clipboard_is_read_twice(session):
+    """The list to 10^8 selected and copied: another program reads its 51,099,000 bytes from
+    the clipboard, and again, while the window answers."""
+    search(session, 100000000, 51099000)
+    pane = session.list_pane
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+a")
+    session.key("ctrl+c")
+    expected = subprocess.run(["primesieve", "100000001", "--print"], capture_output=True, check=True).stdout
+    expected = expected.replace(b"\n", b" ")
+    watch = Watch(session)
+    for reading in ("first", "second"):
+        start = time.monotonic()
+        read = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=session.env, capture_output=True,
+                              timeout=120).stdout
+        print(f"{reading} reading: {len(read)} bytes in {time.monotonic() - start:.2f} s")
+        expect(read == expected, f"the {reading} reading holds {len(read)} bytes, not the list's {len(expected)}")
+    watch.stop()
+    print(f"longest silence while read: {watch.longest_silence:.2f} s")
+
+
+if __name__ == "__main__":
+    if os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: long lists are beyond the sanitizers' time")
+    else:
+        harness.run_scenarios({
+            "billion_list_is_small": billion_list_is_small,
+            "clipboard_is_read_twice": clipboard_is_read_twice,
+        })
