@@ -203,9 +203,7 @@ void Document::Insert(Position at, std::u16string_view text, FormatId format)
     if (text.empty())
         return;
     if (text.size() > TextChunk::kTargetLength) {
-        DocumentBuilder builder(formats_);
-        builder.Append(text, format);
-        Insert(at, builder.FinishFragment());
+        Insert(at, FragmentOf(text, format));
         return;
     }
     const std::size_t index = ChunkForInsert(at);
@@ -294,6 +292,13 @@ Fragment Document::Copy(Position from, Position to) const
         }
     }
     return fragment;
+}
+
+Fragment Document::FragmentOf(std::u16string_view text, FormatId format) const
+{
+    DocumentBuilder builder(formats_);
+    builder.Append(text, format);
+    return builder.FinishFragment();
 }
 
 Fragment Document::Remove(Position from, Position to)

@@ -95,6 +95,9 @@ public:
     void Insert(Position at, const Fragment &fragment);
     Fragment Remove(Position from, Position to);
     Fragment Copy(Position from, Position to) const;
+    // A fragment of this document's formats holding `text` in `format`, for an edit to come.
+    // It only reads the format table, so that a worker can make a long one.
+    Fragment FragmentOf(std::u16string_view text, FormatId format) const;
     // Takes the other's content, keeping this document's listeners.
     void ReplaceWith(Document &&other);
     // Lets the content's memory go without telling the listeners, for an owner that replaces

@@ -1,6 +1,7 @@
 // The pane's clipboards: copy, cut and paste, and X11's primary selection.
 #include "pane/widget/RichEdit.h"
 
+#include "base/LineEnds.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/view/ClipboardData.h"
 #include "platform/LongWork.h"
@@ -64,7 +65,7 @@ void TRichEdit::Paste(QClipboard::Mode mode)
     if (!offered)
         return;
     // Our own copy comes back with its formatting as it is; other programs' RTF through our
-    // reader; anything else as plain text.
+    // reader; anything else as plain text. What grows with the pasted text is done on a worker.
     if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered)) {
         pane_.ReplaceSelection(ours->Copied());
         return;
@@ -73,12 +74,23 @@ void TRichEdit::Paste(QClipboard::Mode mode)
         if (!offered->hasFormat(format))
             continue;
         const QByteArray bytes = offered->data(format);
-        const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
-        if (std::optional<pane::store::Document> pasted = pane::rtf::ReadRtf(rtf)) {
-            pane_.ReplaceSelection(pasted->Copy(0, pasted->Length()));
+        std::optional<pane::store::Fragment> pasted;
+        RunLongWork(window(), [&](WorkProgress &) {
+            const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
+            if (std::optional<pane::store::Document> read = pane::rtf::ReadRtf(rtf))
+                pasted = read->Copy(0, read->Length());
+        });
+        if (pasted) {
+            pane_.ReplaceSelection(*pasted);
             return;
         }
     }
-    if (offered->hasText())
-        ReplaceSelection(offered->text(), false);
+    if (!offered->hasText())
+        return;
+    const std::u16string text = offered->text().toStdU16String();
+    const pane::store::FormatId format = pane_.FormatForTyping();
+    pane::store::Fragment pasted;
+    // Line ends pasted become paragraph breaks, as in the pane's own text.
+    RunLongWork(window(), [&](WorkProgress &) { pasted = Document().FragmentOf(base::WithLineFeeds(text), format); });
+    pane_.ReplaceSelection(pasted);
 }
