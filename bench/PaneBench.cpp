@@ -214,6 +214,7 @@ void BM_PaneSearch(benchmark::State &state)
 {
     TPrimeState primes;
     primes.Limit = LimitOf(state);
+    primes.SearchPrimes();
     ShownPane shown;
     for (auto _ : state) {
         primes.SearchPrimes();
