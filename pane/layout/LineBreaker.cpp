@@ -108,6 +108,7 @@ void LineBreaker::Forget()
 {
     shaped_.clear();
     numbersPerLine_.clear();
+    direction_ = {};
 }
 
 void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
@@ -388,6 +389,18 @@ Position LineBreaker::ResyncPoint(Position at) const
     const std::u16string before = document_.Text(back - kResyncWordReach, back);
     const std::size_t space = before.find_last_of(u" \t");
     return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;
+}
+
+bool LineBreaker::RightToLeftAt(Position at)
+{
+    constexpr Position kDirectionReach = Position(1) << 16;
+    if (at < direction_.start || at > direction_.end) {
+        direction_.start = document_.ParagraphStart(at);
+        direction_.end = document_.ParagraphEnd(at);
+        const std::u16string head = document_.Text(direction_.start, std::min(direction_.end, direction_.start + kDirectionReach));
+        direction_.rightToLeft = QString::fromStdU16String(head).isRightToLeft();
+    }
+    return direction_.rightToLeft;
 }
 
 LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)

@@ -75,6 +75,11 @@ public:
     };
     LineHeight HeightOf(const LineSpan &line);
 
+    // Whether the paragraph holding `at` runs right to left: its first character with a
+    // direction says, as for a paragraph shaped whole, however long the paragraph is. A
+    // paragraph whose first 64K characters have none runs left to right.
+    bool RightToLeftAt(Position at);
+
 private:
     // Both return the next paragraph's start, or -1 when the document or the visit ended.
     Position BreakGreedily(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
@@ -109,6 +114,12 @@ private:
     qreal width_ = 0;
     std::unordered_map<Position, std::shared_ptr<const ShapedParagraph>> shaped_;
     std::unordered_map<std::uint64_t, std::int64_t> numbersPerLine_;
+    // The direction of the paragraph found last: the lines shown lie mostly in one.
+    struct KnownDirection {
+        Position start = -1;
+        Position end = -1;
+        bool rightToLeft = false;
+    } direction_;
 };
 
 } // namespace pane::layout

@@ -45,16 +45,20 @@ LaidLine LineLayouts::Make(const LineSpan &span)
         return line;
     }
     const Position end = DrawnEnd(span);
+    // A line of a right-to-left paragraph runs and aligns as the paragraph does, whatever its
+    // own first characters.
+    const bool rightToLeft = breaker_.RightToLeftAt(span.start);
     std::u16string key = document_.Text(span.start, end);
     const std::size_t textLength = key.size();
     QList<QTextLayout::FormatRange> ranges;
     document_.ForEachSpan(span.start, end, [&](Position start, const store::TextSpan &text) {
         ranges.append({int(start - span.start), int(text.length), fonts_.Of(text.format).CharFormat()});
-        // The key: the text, then each run's start and format.
+        // The key: the text, then each run's start and format, then the direction.
         key += char16_t(start - span.start);
         key += char16_t(text.format & 0xFFFF);
         key += char16_t(text.format >> 16);
     });
+    key += rightToLeft ? u'R' : u'L';
     std::shared_ptr<const QTextLayout> kept;
     if (const auto found = kept_.find(key); found != kept_.end())
         kept = found->second;
@@ -62,6 +66,8 @@ LaidLine LineLayouts::Make(const LineSpan &span)
         auto layout = std::make_shared<QTextLayout>(QString::fromStdU16String(key.substr(0, textLength)), fonts_.Base());
         layout->setFormats(ranges);
         QTextOption option;
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        option.setAlignment(rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
         option.setWrapMode(QTextOption::NoWrap);
         option.setTabStopDistance(LineBreaker::kTabStop);
         layout->setTextOption(option);
