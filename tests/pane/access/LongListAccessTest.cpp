@@ -99,6 +99,13 @@ TEST_F(LongListAccess, TheWindowFollowsACaretSetPastItsEdge)
     const int caret = text_->cursorPosition();
     EXPECT_EQ(text_->text(caret - 1, caret + 10), QStringLiteral("1097612893 "));
     EXPECT_TRUE(LineAtCaret().contains(QStringLiteral("1097612893 ")));
+    // The window now starts inside a line: that line is cut where the window starts, its text
+    // and its range alike.
+    int start = -1;
+    int end = -1;
+    const QString first = text_->textAtOffset(0, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(text_->text(start, end), first);
     told.clear();
 
     QTest::keyClick(&pane_, Qt::Key_Home, Qt::ControlModifier);
