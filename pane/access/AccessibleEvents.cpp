@@ -34,8 +34,10 @@ QString Blanks(Position length)
 } // namespace
 
 AccessibleEvents::AccessibleEvents(QObject *widget, TextPane &pane)
-    : widget_(widget), pane_(pane), document_(pane.Document()), length_(document_.Length())
+    : widget_(widget), pane_(pane), document_(pane.Document()), window_(document_)
 {
+    window_.Follow(pane_.Selection().caret);
+    toldLength_ = window_.Range().to - window_.Range().from;
     pane_.AddObserver(this);
 }
 
@@ -46,10 +48,20 @@ AccessibleEvents::~AccessibleEvents()
 
 void AccessibleEvents::PaneChanged(const PaneChange &change)
 {
-    if (change.content)
-        ContentChanged(pane_.Selection());
-    else if (change.selection)
-        SelectionMoved(pane_.Selection());
+    if (!change.content && !change.selection)
+        return;
+    const store::Selection selection = pane_.Selection();
+    const bool windowMoved = window_.Follow(selection.caret);
+    if (Listening()) {
+        if (change.content || windowMoved)
+            TellText(windowMoved);
+        TellSelection(selection, windowMoved);
+    }
+    edits_.clear();
+    edited_ = false;
+    reset_ = false;
+    toldLength_ = window_.Range().to - window_.Range().from;
+    Remember(selection);
 }
 
 void AccessibleEvents::SetSink(Sink newSink)
@@ -64,77 +76,78 @@ bool AccessibleEvents::Listening()
 
 void AccessibleEvents::TextReplaced(Position at, Position removed, Position inserted)
 {
-    if (Listening() && (removed > 0 || inserted > 0))
-        edits_.push_back({at, removed, inserted});
+    const bool first = !edited_;
+    edited_ = true;
+    // The text removed from the window, then the text inserted into it.
+    const TextRange gone = window_.Clip({at, at + removed});
+    const Position goneOffset = gone.from - window_.Range().from;
+    window_.Replaced(at, removed, inserted);
+    if (!Listening())
+        return;
+    if (gone.to > gone.from)
+        edits_.push_back({gone.from, gone.to - gone.from, 0, goneOffset, first});
+    const TextRange window = window_.Range();
+    if (inserted > 0 && at >= window.from && at <= window.to)
+        edits_.push_back({at, 0, inserted, at - window.from, false});
 }
 
 void AccessibleEvents::ContentReset()
 {
     reset_ = true;
     edits_.clear();
+    window_.Forget();
 }
 
-void AccessibleEvents::ContentChanged(store::Selection selection)
+void AccessibleEvents::TellText(bool windowMoved)
 {
-    if (Listening()) {
-        TellEdits();
-        TellSelection(selection);
-    }
-    edits_.clear();
-    reset_ = false;
-    length_ = document_.Length();
-    Remember(selection);
-}
-
-void AccessibleEvents::SelectionMoved(store::Selection selection)
-{
-    if (Listening())
-        TellSelection(selection);
-    Remember(selection);
-}
-
-void AccessibleEvents::TellEdits()
-{
-    if (reset_) {
-        const QString removed = Blanks(length_);
-        const QString inserted = AccessibleText(document_, 0, document_.Length());
-        if (removed.isEmpty() && !inserted.isEmpty())
-            Send<QAccessibleTextInsertEvent>(widget_, 0, inserted);
-        else if (!removed.isEmpty() && inserted.isEmpty())
-            Send<QAccessibleTextRemoveEvent>(widget_, 0, removed);
-        else if (!removed.isEmpty())
-            Send<QAccessibleTextUpdateEvent>(widget_, 0, removed, inserted);
+    if (reset_ || windowMoved) {
+        TellWindowReplaced();
         return;
     }
     // Replacing a selection (typing over it, pasting, undoing) removes, then inserts at the
     // same place: one update, as Qt's own text edits tell it.
-    if (edits_.size() == 2 && edits_[0].inserted == 0 && edits_[1].removed == 0 && edits_[0].at == edits_[1].at) {
-        Send<QAccessibleTextUpdateEvent>(widget_, ToOffset(edits_[0].at), RemovedText(edits_[0], true),
+    if (edits_.size() == 2 && edits_[0].inserted == 0 && edits_[1].removed == 0
+        && edits_[0].offset == edits_[1].offset) {
+        Send<QAccessibleTextUpdateEvent>(widget_, ToOffset(edits_[0].offset), RemovedText(edits_[0]),
                                          InsertedText(edits_[1]));
         return;
     }
-    for (std::size_t index = 0; index < edits_.size(); ++index) {
-        const Edit &edit = edits_[index];
+    for (const Edit &edit : edits_) {
         if (edit.removed > 0)
-            Send<QAccessibleTextRemoveEvent>(widget_, ToOffset(edit.at), RemovedText(edit, index == 0));
+            Send<QAccessibleTextRemoveEvent>(widget_, ToOffset(edit.offset), RemovedText(edit));
         if (edit.inserted > 0)
-            Send<QAccessibleTextInsertEvent>(widget_, ToOffset(edit.at), InsertedText(edit));
+            Send<QAccessibleTextInsertEvent>(widget_, ToOffset(edit.offset), InsertedText(edit));
     }
 }
 
-void AccessibleEvents::TellSelection(store::Selection selection)
+void AccessibleEvents::TellWindowReplaced()
 {
-    if (selection.caret != told_.caret)
-        Send<QAccessibleTextCursorEvent>(widget_, ToOffset(selection.caret));
-    const bool rangeMoved = selection.Start() != told_.Start() || selection.End() != told_.End();
-    if (rangeMoved && !(selection.Empty() && told_.Empty()))
-        Send<QAccessibleTextSelectionEvent>(widget_, ToOffset(selection.Start()), ToOffset(selection.End()));
+    const TextRange window = window_.Range();
+    const QString removed = Blanks(toldLength_);
+    const QString inserted = AccessibleText(document_, window.from, window.to);
+    if (removed.isEmpty() && !inserted.isEmpty())
+        Send<QAccessibleTextInsertEvent>(widget_, 0, inserted);
+    else if (!removed.isEmpty() && inserted.isEmpty())
+        Send<QAccessibleTextRemoveEvent>(widget_, 0, removed);
+    else if (!removed.isEmpty())
+        Send<QAccessibleTextUpdateEvent>(widget_, 0, removed, inserted);
 }
 
-QString AccessibleEvents::RemovedText(const Edit &edit, bool first) const
+void AccessibleEvents::TellSelection(store::Selection selection, bool windowMoved)
+{
+    // A moved window changes every offset: the caret and the selection are told again.
+    if (windowMoved || selection.caret != told_.caret)
+        Send<QAccessibleTextCursorEvent>(widget_, window_.ToOffset(selection.caret));
+    const bool rangeMoved = windowMoved || selection.Start() != told_.Start() || selection.End() != told_.End();
+    if (rangeMoved && !(selection.Empty() && told_.Empty()))
+        Send<QAccessibleTextSelectionEvent>(widget_, window_.ToOffset(selection.Start()),
+                                            window_.ToOffset(selection.End()));
+}
+
+QString AccessibleEvents::RemovedText(const Edit &edit) const
 {
     // The text kept describes the document before the first edit only.
-    const bool kept = first && nearKept_ && edit.at >= nearFrom_
+    const bool kept = edit.first && nearKept_ && edit.at >= nearFrom_
         && edit.at + edit.removed <= nearFrom_ + Position(near_.size());
     if (!kept)
         return Blanks(edit.removed);

@@ -11,18 +11,11 @@
 namespace pane::access {
 namespace {
 
-bool SplitsPair(const store::Document &document, Position at)
-{
-    return at > 0 && at < document.Length() && base::IsHighSurrogate(document.At(at - 1))
-        && base::IsLowSurrogate(document.At(at));
-}
-
 // Where the k-th piece of the limit's size starts: a fixed place, moved back a character
 // where it would split a surrogate pair.
 Position PieceStart(const store::Document &document, Position k)
 {
-    const Position at = std::min(k * kAccessibleTextLimit, document.Length());
-    return SplitsPair(document, at) ? at - 1 : at;
+    return OutsideSurrogatePair(document, std::min(k * kAccessibleTextLimit, document.Length()));
 }
 
 // The piece holding `at` (the last piece for the end).
@@ -85,15 +78,19 @@ Position FromOffset(const store::Document &document, int offset)
     return std::clamp<Position>(offset, 0, document.Length());
 }
 
+Position OutsideSurrogatePair(const store::Document &document, Position at)
+{
+    const bool splits = at > 0 && at < document.Length() && base::IsHighSurrogate(document.At(at - 1))
+        && base::IsLowSurrogate(document.At(at));
+    return splits ? at - 1 : at;
+}
+
 QString AccessibleText(const store::Document &document, Position from, Position to)
 {
     from = std::clamp<Position>(from, 0, document.Length());
     to = std::clamp<Position>(to, from, document.Length());
-    if (to - from > kAccessibleTextLimit) {
-        to = from + kAccessibleTextLimit;
-        if (SplitsPair(document, to))
-            --to;
-    }
+    if (to - from > kAccessibleTextLimit)
+        to = OutsideSurrogatePair(document, from + kAccessibleTextLimit);
     return QString::fromStdU16String(document.Text(from, to));
 }
 

@@ -10,10 +10,11 @@ namespace pane::access {
 // interfaces and AT-SPI speak.
 //
 // Offsets: a document can hold more characters than an int counts (the longest list has
-// 2,178,719,347). Every position from INT_MAX on reads as INT_MAX, and the offset INT_MAX
-// means the end of the document, so that a client which asks up to the character count it
-// was given reaches the real end. Characters between INT_MAX and the end cannot be addressed
-// one by one; nothing in AT-SPI could address them.
+// 2,178,719,347). ToOffset and FromOffset are the mapping of a text that an int counts:
+// positions from INT_MAX on read as INT_MAX, and the offset INT_MAX means the end, so that a
+// client which asks up to the character count it was given reaches the real end. A longer
+// document is addressed through a window of it around the caret (OffsetWindow.h), offsets
+// counting from the window's start.
 //
 // Size: no answer holds more than kAccessibleTextLimit (1,048,576) characters. A screen
 // reader asks for a line, a word or a sentence at a time; a request for everything
@@ -29,6 +30,10 @@ constexpr Position kAccessibleTextLimit = Position(1) << 20;
 int ToOffset(Position position);
 // An offset as a position of the document: clamped to [0, Length()], INT_MAX to the end.
 Position FromOffset(const store::Document &document, int offset);
+
+// `at`, or the place before it when `at` falls between the halves of a surrogate pair: where
+// an answer or a window may start or end.
+Position OutsideSurrogatePair(const store::Document &document, Position at);
 
 // The text of [from, to), cut to the limit without splitting a surrogate pair.
 QString AccessibleText(const store::Document &document, Position from, Position to);

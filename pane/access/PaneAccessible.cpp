@@ -16,8 +16,8 @@ QString AttributeValue(QString value)
 
 } // namespace
 
-PaneAccessible::PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport)
-    : QAccessibleWidget(widget, QAccessible::EditableText), pane_(pane), viewport_(viewport)
+PaneAccessible::PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport, const OffsetWindow &window)
+    : QAccessibleWidget(widget, QAccessible::EditableText), pane_(pane), viewport_(viewport), window_(window)
 {
 }
 
@@ -33,7 +33,7 @@ QAccessible::State PaneAccessible::state() const
 QString PaneAccessible::text(QAccessible::Text kind) const
 {
     if (kind == QAccessible::Value)
-        return AccessibleText(Pane().Document(), 0, Pane().Document().Length());
+        return AccessibleText(Pane().Document(), window_.Range().from, window_.Range().to);
     return QAccessibleWidget::text(kind);
 }
 
@@ -60,8 +60,8 @@ void PaneAccessible::selection(int selectionIndex, int *startOffset, int *endOff
     const store::Selection selected = Pane().Selection();
     if (selectionIndex != 0 || selected.Empty())
         return;
-    *startOffset = ToOffset(selected.Start());
-    *endOffset = ToOffset(selected.End());
+    *startOffset = window_.ToOffset(selected.Start());
+    *endOffset = window_.ToOffset(selected.End());
 }
 
 int PaneAccessible::selectionCount() const
@@ -86,24 +86,23 @@ void PaneAccessible::removeSelection(int selectionIndex)
 void PaneAccessible::setSelection(int selectionIndex, int startOffset, int endOffset)
 {
     if (selectionIndex == 0)
-        Pane().Select({FromOffset(Pane().Document(), startOffset), FromOffset(Pane().Document(), endOffset)});
+        Pane().Select({window_.FromOffset(startOffset), window_.FromOffset(endOffset)});
 }
 
 int PaneAccessible::cursorPosition() const
 {
-    return ToOffset(Pane().Selection().caret);
+    return window_.ToOffset(Pane().Selection().caret);
 }
 
 void PaneAccessible::setCursorPosition(int position)
 {
-    const Position at = FromOffset(Pane().Document(), position);
+    const Position at = window_.FromOffset(position);
     Pane().Select({at, at});
 }
 
 QString PaneAccessible::text(int startOffset, int endOffset) const
 {
-    const store::Document &document = Pane().Document();
-    return AccessibleText(document, FromOffset(document, startOffset), FromOffset(document, endOffset));
+    return AccessibleText(Pane().Document(), window_.FromOffset(startOffset), window_.FromOffset(endOffset));
 }
 
 TextRange PaneAccessible::LineAt(Position at) const
@@ -134,8 +133,9 @@ TextRange PaneAccessible::UnitAt(Position at, QAccessible::TextBoundaryType boun
 
 QString PaneAccessible::Answer(TextRange range, int *startOffset, int *endOffset) const
 {
-    *startOffset = ToOffset(range.from);
-    *endOffset = ToOffset(range.to);
+    range = window_.Clip(range);
+    *startOffset = window_.ToOffset(range.from);
+    *endOffset = window_.ToOffset(range.to);
     return AccessibleText(Pane().Document(), range.from, range.to);
 }
 
@@ -146,7 +146,7 @@ QString PaneAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType b
         *startOffset = *endOffset = -1;
         return {};
     }
-    return Answer(UnitAt(FromOffset(Pane().Document(), offset), boundaryType), startOffset, endOffset);
+    return Answer(UnitAt(window_.FromOffset(offset), boundaryType), startOffset, endOffset);
 }
 
 QString PaneAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
@@ -156,8 +156,10 @@ QString PaneAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryTy
         *startOffset = *endOffset = -1;
         return {};
     }
-    const TextRange here = UnitAt(FromOffset(Pane().Document(), offset), boundaryType);
-    return Answer(here.from == 0 ? TextRange{} : UnitAt(here.from - 1, boundaryType), startOffset, endOffset);
+    const Position start = window_.Range().from;
+    const TextRange here = UnitAt(window_.FromOffset(offset), boundaryType);
+    return Answer(here.from <= start ? TextRange{start, start} : UnitAt(here.from - 1, boundaryType), startOffset,
+                  endOffset);
 }
 
 QString PaneAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
@@ -167,22 +169,21 @@ QString PaneAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryTyp
         *startOffset = *endOffset = -1;
         return {};
     }
-    const Position length = Pane().Document().Length();
-    const TextRange here = UnitAt(FromOffset(Pane().Document(), offset), boundaryType);
-    return Answer(here.to >= length ? TextRange{length, length} : UnitAt(here.to, boundaryType), startOffset,
-                  endOffset);
+    const Position end = window_.Range().to;
+    const TextRange here = UnitAt(window_.FromOffset(offset), boundaryType);
+    return Answer(here.to >= end ? TextRange{end, end} : UnitAt(here.to, boundaryType), startOffset, endOffset);
 }
 
 int PaneAccessible::characterCount() const
 {
-    return ToOffset(Pane().Document().Length());
+    return window_.Count();
 }
 
 QRect PaneAccessible::characterRect(int offset) const
 {
     // Only the lines on screen are laid out: a character elsewhere has no place (and the
     // answer comes at once, as Qt's bridge asks once per character of a range).
-    const std::optional<QRectF> box = Pane().CharacterRect(FromOffset(Pane().Document(), offset));
+    const std::optional<QRectF> box = Pane().CharacterRect(window_.FromOffset(offset));
     if (!box)
         return {};
     return QRect(viewport_->mapToGlobal(box->topLeft().toPoint()), box->size().toSize());
@@ -195,13 +196,16 @@ int PaneAccessible::offsetAtPoint(const QPoint &point) const
         return -1;
     // The character under the point, not the nearest place between two.
     const std::optional<Position> at = Pane().CharacterAt(local);
-    return at ? ToOffset(*at) : -1;
+    const TextRange window = window_.Range();
+    // A character outside the window has no offset.
+    if (!at || *at < window.from || *at >= window.to)
+        return -1;
+    return window_.ToOffset(*at);
 }
 
 void PaneAccessible::scrollToSubstring(int startIndex, int endIndex)
 {
-    const store::Document &document = Pane().Document();
-    Pane().ScrollToShow(FromOffset(document, startIndex), FromOffset(document, endIndex));
+    Pane().ScrollToShow(window_.FromOffset(startIndex), window_.FromOffset(endIndex));
 }
 
 QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset) const
@@ -211,15 +215,16 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
     // As IAccessible2 has it: -2 is the caret, -1 the end; the end reads the last character.
     if (offset == -2)
         offset = cursorPosition();
-    Position at = offset == -1 ? document.Length() : FromOffset(document, offset);
-    at = std::min(at, document.Length() - 1);
-    if (offset < -2 || at < 0) {
+    const TextRange window = window_.Range();
+    Position at = offset == -1 ? window.to : window_.FromOffset(offset);
+    at = std::min(at, window.to - 1);
+    if (offset < -2 || at < window.from) {
         *startOffset = *endOffset = -1;
         return {};
     }
     // The run of this format around `at`, within the piece a reply may hold.
     const store::FormatId format = document.FormatAt(at);
-    TextRange run = UnitAround(document, at, TextUnit::Whole);
+    TextRange run = window_.Clip(UnitAround(document, at, TextUnit::Whole));
     document.ForEachSpan(run.from, run.to, [&](Position start, const store::TextSpan &span) {
         if (span.format == format)
             return true;
@@ -230,8 +235,8 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
         run.to = start;
         return false;
     });
-    *startOffset = ToOffset(run.from);
-    *endOffset = ToOffset(run.to);
+    *startOffset = window_.ToOffset(run.from);
+    *endOffset = window_.ToOffset(run.to);
 
     // IAccessible2 names, which Qt's bridge turns into AT-SPI's.
     const QFont &font = pane.FontOf(format).Font();
@@ -264,9 +269,8 @@ void PaneAccessible::insertText(int offset, const QString &text)
 
 void PaneAccessible::replaceText(int startOffset, int endOffset, const QString &text)
 {
-    const store::Document &document = Pane().Document();
-    const Position from = FromOffset(document, startOffset);
-    const Position to = FromOffset(document, endOffset);
+    const Position from = window_.FromOffset(startOffset);
+    const Position to = window_.FromOffset(endOffset);
     if (from == to && text.isEmpty())
         return;
     Pane().Replace(from, to, text.toStdU16String());

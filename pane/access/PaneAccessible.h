@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pane/access/AccessibleText.h"
+#include "pane/access/OffsetWindow.h"
 #include "pane/TextPane.h"
 
 #include <QAccessibleWidget>
@@ -11,13 +12,14 @@ namespace pane::access {
 // The list pane as a screen reader and the AT-SPI tests meet it: an editable multi-line text
 // named by the window ("Liste des nombres premiers"), with its text by ranges and by units,
 // its caret and selection, the place of each character shown, its formatting, and edits
-// that the user can undo. Offsets and sizes are those of AccessibleText.h.
+// that the user can undo. Sizes are those of AccessibleText.h; offsets count in `window`, which
+// the pane's events keep around the caret (OffsetWindow.h).
 class PaneAccessible : public QAccessibleWidget,
                        public QAccessibleTextInterface,
                        public QAccessibleEditableTextInterface {
 public:
     // For the pane's widget, showing `pane` in `viewport`.
-    PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport);
+    PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport, const OffsetWindow &window);
 
     QAccessible::State state() const override;
     QString text(QAccessible::Text kind) const override;
@@ -54,11 +56,12 @@ private:
     TextPane &Pane() const { return pane_; }
     TextRange UnitAt(Position at, QAccessible::TextBoundaryType boundary) const;
     TextRange LineAt(Position at) const;
-    // Answers with the text of `range` and its offsets.
+    // Answers with the text of the part of `range` in the window, and its offsets.
     QString Answer(TextRange range, int *startOffset, int *endOffset) const;
 
     TextPane &pane_;
     QWidget *viewport_;
+    const OffsetWindow &window_;
 };
 
 } // namespace pane::access

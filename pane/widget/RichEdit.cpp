@@ -24,7 +24,7 @@ constexpr auto kIdleSlice = 2ms;
 QAccessibleInterface *PaneFactory(const QString &, QObject *object)
 {
     if (auto *pane = dynamic_cast<TRichEdit *>(object))
-        return new pane::access::PaneAccessible(pane, pane->Pane(), pane->viewport());
+        return new pane::access::PaneAccessible(pane, pane->Pane(), pane->viewport(), pane->AccessibleOffsets());
     return nullptr;
 }
 

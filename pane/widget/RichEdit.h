@@ -66,8 +66,10 @@ public:
     QRect CaretRectangle();
     pane::Position PositionAt(QPoint viewportPoint) { return pane_.PositionAt(viewportPoint); }
 
-    // The engine, for its accessibility.
+    // The engine, and the stretch of its text that screen readers' offsets address, for its
+    // accessibility.
     pane::TextPane &Pane() { return pane_; }
+    const pane::access::OffsetWindow &AccessibleOffsets() const { return accessibility_.Window(); }
 
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

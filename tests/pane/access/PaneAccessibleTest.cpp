@@ -5,6 +5,7 @@
 #include "pane/access/PaneAccessible.h"
 #include "pane/store/DocumentBuilder.h"
 #include "pane/widget/RichEdit.h"
+#include "tests/pane/access/ToldEvents.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -15,71 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <climits>
-#include <ostream>
 #include <vector>
 
 namespace {
 
+using namespace access_tests;
 using pane::access::kAccessibleTextLimit;
-
-// One event the pane told, in the terms AT-SPI passes on.
-struct Told {
-    QAccessible::Event type;
-    int first = 0;   // where the change is, the caret, or the selection's start
-    QString removed;
-    QString inserted;
-    int second = 0;  // the selection's end
-    bool operator==(const Told &) const = default;
-};
-
-void PrintTo(const Told &told, std::ostream *out)
-{
-    *out << "{event " << int(told.type) << " at " << told.first << ", removed \"" << told.removed.toStdString()
-         << "\", inserted \"" << told.inserted.left(40).toStdString() << "\" (" << told.inserted.size()
-         << "), to " << told.second << "}";
-}
-
-Told Inserted(int at, const QString &text) { return {QAccessible::TextInserted, at, {}, text}; }
-Told Removed(int at, const QString &text) { return {QAccessible::TextRemoved, at, text, {}}; }
-Told Updated(int at, const QString &removed, const QString &inserted)
-{
-    return {QAccessible::TextUpdated, at, removed, inserted};
-}
-Told CaretAt(int at) { return {QAccessible::TextCaretMoved, at, {}, {}}; }
-Told Selected(int from, int to) { return {QAccessible::TextSelectionChanged, from, {}, {}, to}; }
-
-std::vector<Told> told;
-
-void Record(QAccessibleEvent *event)
-{
-    switch (event->type()) {
-    case QAccessible::TextInserted: {
-        const auto *inserted = static_cast<QAccessibleTextInsertEvent *>(event);
-        told.push_back(Inserted(inserted->changePosition(), inserted->textInserted()));
-        break;
-    }
-    case QAccessible::TextRemoved: {
-        const auto *removed = static_cast<QAccessibleTextRemoveEvent *>(event);
-        told.push_back(Removed(removed->changePosition(), removed->textRemoved()));
-        break;
-    }
-    case QAccessible::TextUpdated: {
-        const auto *updated = static_cast<QAccessibleTextUpdateEvent *>(event);
-        told.push_back(Updated(updated->changePosition(), updated->textRemoved(), updated->textInserted()));
-        break;
-    }
-    case QAccessible::TextCaretMoved:
-        told.push_back(CaretAt(static_cast<QAccessibleTextCursorEvent *>(event)->cursorPosition()));
-        break;
-    case QAccessible::TextSelectionChanged: {
-        const auto *selection = static_cast<QAccessibleTextSelectionEvent *>(event);
-        told.push_back(Selected(selection->selectionStart(), selection->selectionEnd()));
-        break;
-    }
-    default:
-        break;
-    }
-}
 
 // A list of the given length: "7 " over and over, one paragraph.
 AnsiString ListOfLength(std::size_t length)
