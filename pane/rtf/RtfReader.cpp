@@ -21,6 +21,9 @@ constexpr std::size_t kMaxGroupDepth = 512;
 constexpr long long kMaxParameter = 2147483647;
 // Font names are short; a bound keeps the copies of a name into each run's format constant.
 constexpr std::size_t kMaxFontName = 255;
+// Text of another code page is decoded in pieces of this many bytes, so that a long run is
+// never held whole, nor twice.
+constexpr std::size_t kDecodePiece = std::size_t{1} << 16;
 
 enum class Destination : unsigned char { Text, FontTable, ColorTable, Skipped };
 
@@ -147,15 +150,17 @@ private:
                 EmitPendingBreak();
                 builder_.AppendWindows1252(bytes, CurrentFormat());
             } else {
-                pending_.append(bytes);
+                Collect(bytes);
             }
             break;
         case Destination::FontTable:
-            for (const char c : bytes) {
-                if (c == ';' && !escaped)
-                    FinishFontEntry();
-                else
-                    pending_ += c;
+            while (!bytes.empty()) {
+                const std::size_t end = escaped ? std::string_view::npos : bytes.find(';');
+                Collect(bytes.substr(0, end));
+                if (end == std::string_view::npos)
+                    break;
+                FinishFontEntry();
+                bytes.remove_prefix(end + 1);
             }
             break;
         case Destination::ColorTable:
@@ -168,6 +173,19 @@ private:
             break;
         case Destination::Skipped:
             break;
+        }
+    }
+
+    // Bytes that wait to be decoded with the rest of their run; a long run is decoded a piece
+    // at a time as it comes.
+    void Collect(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::size_t take = std::min(bytes.size(), kDecodePiece);
+            pending_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (pending_.size() >= kDecodePiece)
+                DecodePending(false);
         }
     }
 
@@ -430,7 +448,6 @@ private:
             fontName_.clear();
             return;
         }
-        fontName_.resize(std::min(fontName_.size(), kMaxFontName));
         fonts_[fontNumber_] = FontEntry{std::move(fontName_), EntryCodePage()};
         fontName_.clear();
         fontCharset_ = -1;
@@ -489,7 +506,10 @@ private:
 
     bool ShowsText() const { return states_.back().destination == Destination::Text && !states_.back().hidden; }
 
-    void FlushPending()
+    void FlushPending() { DecodePending(true); }
+
+    // Decodes the bytes that wait; unless the run ends, a character cut at their end waits on.
+    void DecodePending(bool runEnds)
     {
         if (pending_.empty() || states_.empty())
             return;
@@ -498,18 +518,24 @@ private:
             // The document keeps Windows-1252 as it is: no need to widen it on the way.
             EmitPendingBreak();
             builder_.AppendWindows1252(pending_, CurrentFormat());
-        } else {
-            decoded_.clear();
-            decoder_.Append(codePage, pending_, decoded_);
-            Emit(decoded_);
+            pending_.clear();
+            return;
         }
-        pending_.clear();
+        decoded_.clear();
+        if (runEnds) {
+            decoder_.AppendLast(codePage, pending_, decoded_);
+            pending_.clear();
+        } else {
+            pending_.erase(0, decoder_.AppendPiece(codePage, pending_, decoded_));
+        }
+        Emit(decoded_);
     }
 
     void Emit(std::u16string_view text)
     {
         if (State().destination == Destination::FontTable) {
-            fontName_.append(text);
+            // Past the bound, the rest of a name is dropped as it comes rather than held.
+            fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
         } else if (ShowsText() && !text.empty()) {
             EmitPendingBreak();
             builder_.Append(text, CurrentFormat());
