@@ -2,6 +2,7 @@
 
 #include "base/Utf16.h"
 #include "pane/rtf/CodePage.h"
+#include "pane/rtf/ColorTable.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/store/DocumentBuilder.h"
@@ -430,7 +431,7 @@ private:
             break;
         case WordKind::ColorTable:
             state.destination = Destination::ColorTable;
-            colors_.clear();
+            colors_.Clear();
             colorEntry_.reset();
             break;
         case WordKind::SkippedDestination:
@@ -458,7 +459,7 @@ private:
 
     void FinishColorEntry()
     {
-        colors_.push_back(colorEntry_);
+        colors_.Add(colorEntry_);
         colorEntry_.reset();
         formatChanged_ = true;
     }
@@ -496,8 +497,8 @@ private:
             format.bold = state.bold;
             format.italic = state.italic;
             format.underline = state.underline;
-            if (state.color > 0 && std::size_t(state.color) < colors_.size())
-                format.color = colors_[std::size_t(state.color)];
+            if (state.color > 0)
+                format.color = colors_.At(std::size_t(state.color));
             format_ = builder_.Intern(format);
             formatChanged_ = false;
         }
@@ -565,7 +566,7 @@ private:
     int fontCodePage_ = 0;
     bool fontEntryOpen_ = false;
     std::u16string fontName_;
-    std::vector<std::optional<std::uint32_t>> colors_;
+    ColorTable colors_;
     std::optional<std::uint32_t> colorEntry_;
 
     std::string pending_;     // text bytes not yet decoded, so a double-byte character stays whole

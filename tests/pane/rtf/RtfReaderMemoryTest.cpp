@@ -1,6 +1,6 @@
 // What reading an RTF file costs in memory: a few times the file's size whatever its shape,
-// since runs refer to a format kept once rather than copy it, and long runs and names are
-// taken a piece at a time.
+// since runs refer to a format kept once rather than copy it, tables keep alike neighbours
+// once, and long runs and names are taken a piece at a time.
 #include "pane/rtf/RtfReader.h"
 #include "tests/support/CaseName.h"
 
@@ -70,6 +70,11 @@ std::string AlternatingLongFontNames()
 // Bold on and off at every other character.
 std::string AlternatingBold() { return Repeated("{\\rtf1\\ansi ", "{\\b a}b", "}"); }
 
+std::string EmptyColorEntries() { return Repeated("{\\rtf1{\\colortbl", ";", "}\\cf1 x}"); }
+
+// No two neighbouring entries alike.
+std::string AlternatingColorEntries() { return Repeated("{\\rtf1{\\colortbl", ";\\red;", "}\\cf1 x}"); }
+
 std::string EndlessFontName() { return Repeated("{\\rtf1{\\fonttbl{\\f0 ", "A", ";}}\\f0 x}"); }
 
 std::string LongRunInCodePage1251() { return Repeated("{\\rtf1\\ansi\\ansicpg1251 ", "\xc6\xe8\xeb\xe8 ", "}"); }
@@ -86,7 +91,9 @@ std::string ManyCodePages()
 const ShapeCase kFormattingShapes[] = {{"AlternatingLongFontNames", AlternatingLongFontNames},
                                        {"AlternatingBold", AlternatingBold}};
 
-const ShapeCase kTableAndRunShapes[] = {{"EndlessFontName", EndlessFontName},
+const ShapeCase kTableAndRunShapes[] = {{"EmptyColorEntries", EmptyColorEntries},
+                                        {"AlternatingColorEntries", AlternatingColorEntries},
+                                        {"EndlessFontName", EndlessFontName},
                                         {"LongRunInCodePage1251", LongRunInCodePage1251},
                                         {"ManyCodePages", ManyCodePages}};
 
