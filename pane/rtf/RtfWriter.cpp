@@ -98,7 +98,7 @@ private:
         out_ += "{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
             out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-            WriteWide(fonts_[i]);
+            WriteFontName(fonts_[i]);
             out_ += ";}";
         }
         out_ += "}\n";
@@ -155,6 +155,22 @@ private:
             WriteCharacter(c);
     }
 
+    // Inside the font table, where ';' ends an entry and \par or \tab stand for nothing, only
+    // printable ASCII is written as it is; every other character of a name is a byte of its
+    // Windows-1252 entry, or \uN with a '?' fallback.
+    void WriteFontName(std::u16string_view name)
+    {
+        for (const char16_t c : name) {
+            if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u';') {
+                out_ += char(c);
+            } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
+                WriteHexByte(byte);
+            } else {
+                WriteUnicodeWithFallback(c);
+            }
+        }
+    }
+
     void WriteCharacter(char16_t c)
     {
         if (c >= 0x20 && c < 0x7F) {
@@ -175,11 +191,15 @@ private:
         } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
             WriteHexByte(byte);
         } else {
-            // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers,
-            // written as \'3f because some readers skip one character too many after a
-            // literal fallback.
-            out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
+            WriteUnicodeWithFallback(c);
         }
+    }
+
+    // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers, written as
+    // \'3f because some readers skip one character too many after a literal fallback.
+    void WriteUnicodeWithFallback(char16_t c)
+    {
+        out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
     }
 
     void WriteHexByte(int byte)

@@ -68,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Empty", PlainParagraphs({u""})},
         RoundTripCase{"LeadingSpacesAndDigits", OneParagraph(u"  42  ")},
         RoundTripCase{"Formatting", Formatted()},
-        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))}),
+        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))},
+        RoundTripCase{"FontNameWithControls", OneParagraph(u"x", FontFormat(u"A\nB\tC\rD\u2028E\u00AD\u0001 Ωπ"))}),
     CaseName());
 
 struct EncodingCase {
@@ -98,6 +99,14 @@ TEST(RtfWriter, WritesAWindows1252DocumentWithAFontTable)
     EXPECT_TRUE(written.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << written;
     EXPECT_NE(written.find("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}}"), std::string::npos) << written;
     EXPECT_NE(written.find("\\f0\\fs20 2 3 \\par"), std::string::npos) << written;
+}
+
+// In the font table ';' ends an entry and \\par stands for nothing: what cannot stand there as
+// it is goes as a byte of the entry's Windows-1252.
+TEST(RtfWriter, EscapesWhatCannotStandInAFontName)
+{
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(u"x", FontFormat(u"A\nB;\tЖ"))));
+    EXPECT_NE(written.find("{\\f0\\fnil\\fcharset0 A\\'0aB\\'3b\\'09\\u1046\\'3f;}"), std::string::npos) << written;
 }
 
 } // namespace
