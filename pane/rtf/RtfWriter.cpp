@@ -2,6 +2,7 @@
 
 #include "base/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -25,7 +26,8 @@ class RtfWriter {
 public:
     RtfWriter(const store::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
     {
-        out_.reserve(kPieceSize + 256);
+        // No more than a short document needs: a copied word is written too.
+        out_.reserve(std::min<std::size_t>(kPieceSize, std::size_t(document.Length())) + 256);
     }
 
     bool Write()
