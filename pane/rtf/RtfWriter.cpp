@@ -22,6 +22,12 @@ constexpr std::array<bool, 256> NeedsEscapeTable()
 }
 constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
 
+// Printable ASCII that RTF takes as it is, in text and in the font table alike.
+bool StandsAsItIs(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u';'; }
+
+// Characters that only \uN can write: outside Windows-1252, and not one of RTF's own words.
+bool NeedsUnicode(char16_t c) { return base::EncodeWindows1252(c) < 0 && c != u'\u2028'; }
+
 class RtfWriter {
 public:
     RtfWriter(const store::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
@@ -151,10 +157,36 @@ private:
         out_.append(bytes.data() + start, bytes.size() - start);
     }
 
+    // Two or more characters in a row that only \uN can write open a group with \uc0, where
+    // each is \uN alone rather than \uN with a fallback: 5 to 8 bytes a character instead of 9
+    // to 12, for a run of Greek, Cyrillic or Chinese. The group lasts to the span's end, before
+    // which no format changes; a lone such character keeps a '?' for 8-bit readers.
     void WriteWide(std::u16string_view text)
     {
-        for (const char16_t c : text)
-            WriteCharacter(c);
+        bool inGroup = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (!NeedsUnicode(c)) {
+                WriteCharacter(c);
+                continue;
+            }
+            const bool hasNext = i + 1 < text.size();
+            if (!inGroup && hasNext && NeedsUnicode(text[i + 1])) {
+                out_ += "{\\uc0";
+                inGroup = true;
+            }
+            if (!inGroup) {
+                WriteUnicodeWithFallback(c);
+                continue;
+            }
+            WriteUnicode(c);
+            // A space ends \uN before a character written as it is: a digit would be read as part
+            // of it, and readers that ignore \uc0 would skip the character as its fallback.
+            if (hasNext && StandsAsItIs(text[i + 1]))
+                out_ += ' ';
+        }
+        if (inGroup)
+            out_ += '}';
     }
 
     // Inside the font table, where ';' ends an entry and \par or \tab stand for nothing, only
@@ -163,7 +195,7 @@ private:
     void WriteFontName(std::u16string_view name)
     {
         for (const char16_t c : name) {
-            if (c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u';') {
+            if (StandsAsItIs(c)) {
                 out_ += char(c);
             } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
                 WriteHexByte(byte);
@@ -173,6 +205,18 @@ private:
         }
     }
 
+    // RTF's \uN takes a signed 16-bit value.
+    void WriteUnicode(char16_t c) { out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)); }
+
+    // '?' for 8-bit readers, written as \'3f because some readers skip one character too many
+    // after a literal fallback.
+    void WriteUnicodeWithFallback(char16_t c)
+    {
+        WriteUnicode(c);
+        out_ += "\\'3f";
+    }
+
+    // A character of Windows-1252, or a line separator.
     void WriteCharacter(char16_t c)
     {
         if (c >= 0x20 && c < 0x7F) {
@@ -190,18 +234,9 @@ private:
             out_ += "\\line ";
         } else if (c == u'\u00AD') {
             out_ += "\\-";   // the optional hyphen, as word processors write it
-        } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
-            WriteHexByte(byte);
         } else {
-            WriteUnicodeWithFallback(c);
+            WriteHexByte(base::EncodeWindows1252(c));
         }
-    }
-
-    // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers, written as
-    // \'3f because some readers skip one character too many after a literal fallback.
-    void WriteUnicodeWithFallback(char16_t c)
-    {
-        out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
     }
 
     void WriteHexByte(int byte)
