@@ -94,8 +94,8 @@ private:
             if (!used[id])
                 continue;
             const store::CharFormat &format = document_.Formats().Get(id);
-            if (fontNumbers_.emplace(format.family, fonts_.size()).second)
-                fonts_.push_back(format.family);
+            if (fontNumbers_.emplace(format.family.Name(), fonts_.size()).second)
+                fonts_.push_back(format.family.Name());
             if (format.color && colorNumbers_.emplace(*format.color, colors_.size() + 1).second)
                 colors_.push_back(*format.color);
         }
@@ -127,7 +127,7 @@ private:
 
     void WriteFormat(const store::CharFormat &format)
     {
-        out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family));
+        out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family.Name()));
         if (format.halfPoints > 0)
             out_ += "\\fs" + std::to_string(format.halfPoints);
         if (format.bold)

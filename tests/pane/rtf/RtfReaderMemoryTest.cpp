@@ -45,6 +45,7 @@ template <class Read> std::int64_t PeakRiseDuring(Read read)
 struct ShapeCase {
     const char *name;
     std::string (*make)();
+    double bound = 3;   // at most this many times the file
 };
 
 std::ostream &operator<<(std::ostream &out, const ShapeCase &c) { return out << c.name; }
@@ -79,6 +80,19 @@ std::string EndlessFontName() { return Repeated("{\\rtf1{\\fonttbl{\\f0 ", "A", 
 
 std::string LongRunInCodePage1251() { return Repeated("{\\rtf1\\ansi\\ansicpg1251 ", "\xc6\xe8\xeb\xe8 ", "}"); }
 
+// A new format every few bytes (sizes and colours in turns of coprime lengths), each naming
+// a font with a name as long as a font table allows.
+std::string ManyFormatsOfALongFontName()
+{
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0 " + std::string(255, 'F') + ";}}{\\colortbl;";
+    for (int red = 1; red <= 255; ++red)
+        rtf += "\\red" + std::to_string(red) + ";";
+    rtf += "}\\f0 ";
+    for (int n = 0; rtf.size() < kFileSize; ++n)
+        rtf += "\\fs" + std::to_string(n % 32767 + 1) + "\\cf" + std::to_string(n % 255 + 1) + " a";
+    return rtf + "}";
+}
+
 // A different code page before each character, most of which iconv does not know.
 std::string ManyCodePages()
 {
@@ -95,7 +109,9 @@ const ShapeCase kTableAndRunShapes[] = {{"EmptyColorEntries", EmptyColorEntries}
                                         {"AlternatingColorEntries", AlternatingColorEntries},
                                         {"EndlessFontName", EndlessFontName},
                                         {"LongRunInCodePage1251", LongRunInCodePage1251},
-                                        {"ManyCodePages", ManyCodePages}};
+                                        {"ManyCodePages", ManyCodePages},
+                                        // A format costs tens of bytes, its font's name nothing.
+                                        {"ManyFormatsOfALongFontName", ManyFormatsOfALongFontName, 5}};
 
 class RtfReaderMemory : public testing::TestWithParam<ShapeCase> {};
 
@@ -130,7 +146,7 @@ TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
     const std::int64_t peak = PeakRiseDuring([&] { document = pane::rtf::ReadRtf(file); });
     ASSERT_TRUE(document.has_value());
     RecordProperty("peak_per_file_byte", std::to_string(double(peak) / double(file.size())));
-    EXPECT_LT(double(peak), 3.0 * double(file.size())) << peak << " bytes at the peak for a file of " << file.size();
+    EXPECT_LT(double(peak), GetParam().bound * double(file.size())) << peak << " bytes at the peak for a file of " << file.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatting, RtfReaderPeakMemory, testing::ValuesIn(kFormattingShapes), CaseName());

@@ -119,7 +119,7 @@ TEST(RtfReader, KeepsTheStartOfAnEndlessFontName)
     const std::optional<pane::store::Document> document =
         pane::rtf::ReadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 " + name + ";}}\\f0 x}");
     ASSERT_TRUE(document.has_value());
-    EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family, std::u16string(255, u'日'));
+    EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family.Name(), std::u16string(255, u'日'));
 }
 
 TEST(RtfReader, AppliesCharacterFormatting)
