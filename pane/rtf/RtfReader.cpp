@@ -3,13 +3,13 @@
 #include "base/Utf16.h"
 #include "pane/rtf/CodePage.h"
 #include "pane/rtf/ColorTable.h"
+#include "pane/rtf/FontTable.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/store/DocumentBuilder.h"
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -38,11 +38,6 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     bool hidden = false;
-};
-
-struct FontEntry {
-    std::u16string family;
-    int codePage = 0;         // 0: the document's code page
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -449,7 +444,7 @@ private:
             fontName_.clear();
             return;
         }
-        fonts_[fontNumber_] = FontEntry{std::move(fontName_), EntryCodePage()};
+        fonts_.Set(fontNumber_, FontTable::Font{std::move(fontName_), EntryCodePage()});
         fontName_.clear();
         fontCharset_ = -1;
         fontCodePage_ = 0;
@@ -479,8 +474,8 @@ private:
         int codePage = 0;
         if (states_.back().destination == Destination::FontTable)
             codePage = EntryCodePage();
-        else if (const auto font = fonts_.find(FontNumber()); font != fonts_.end())
-            codePage = font->second.codePage;
+        else
+            codePage = fonts_.Find(FontNumber()).codePage;
         return codePage > 0 ? codePage : codePage_;
     }
 
@@ -490,9 +485,8 @@ private:
     {
         if (formatChanged_) {
             const GroupState &state = State();
-            const auto font = fonts_.find(FontNumber());
             store::CharFormat format;
-            format.family = font == fonts_.end() ? std::u16string() : font->second.family;
+            format.family = fonts_.Find(FontNumber()).family;
             format.halfPoints = state.halfPoints;
             format.bold = state.bold;
             format.italic = state.italic;
@@ -560,7 +554,7 @@ private:
 
     int codePage_ = kWindows1252;
     int defaultFont_ = 0;
-    std::map<int, FontEntry> fonts_;
+    FontTable fonts_;
     int fontNumber_ = 0;
     int fontCharset_ = -1;
     int fontCodePage_ = 0;

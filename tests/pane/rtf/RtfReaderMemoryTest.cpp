@@ -80,6 +80,15 @@ std::string EndlessFontName() { return Repeated("{\\rtf1{\\fonttbl{\\f0 ", "A", 
 
 std::string LongRunInCodePage1251() { return Repeated("{\\rtf1\\ansi\\ansicpg1251 ", "\xc6\xe8\xeb\xe8 ", "}"); }
 
+// Font after font, each with a number of its own and a short name.
+std::string ManyNamedFonts()
+{
+    std::string rtf = "{\\rtf1{\\fonttbl";
+    for (int number = 0; rtf.size() < kFileSize; ++number)
+        rtf += "\\f" + std::to_string(number) + " a;";
+    return rtf + "}\\f1 x}";
+}
+
 // A new format every few bytes (sizes and colours in turns of coprime lengths), each naming
 // a font with a name as long as a font table allows.
 std::string ManyFormatsOfALongFontName()
@@ -110,6 +119,8 @@ const ShapeCase kTableAndRunShapes[] = {{"EmptyColorEntries", EmptyColorEntries}
                                         {"EndlessFontName", EndlessFontName},
                                         {"LongRunInCodePage1251", LongRunInCodePage1251},
                                         {"ManyCodePages", ManyCodePages},
+                                        // An entry and its place in the index cost tens of bytes.
+                                        {"ManyNamedFonts", ManyNamedFonts, 7},
                                         // A format costs tens of bytes, its font's name nothing.
                                         {"ManyFormatsOfALongFontName", ManyFormatsOfALongFontName, 5}};
 

@@ -122,6 +122,35 @@ TEST(RtfReader, KeepsTheStartOfAnEndlessFontName)
     EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family.Name(), std::u16string(255, u'日'));
 }
 
+// The text and family a font number gives, after font tables that say it more than once.
+struct FontNumberCase {
+    const char *name;
+    std::string bytes;
+    std::u16string text;
+    std::u16string family;
+};
+
+std::ostream &operator<<(std::ostream &out, const FontNumberCase &c) { return out << c.name; }
+
+class RtfReaderFontNumber : public testing::TestWithParam<FontNumberCase> {};
+
+TEST_P(RtfReaderFontNumber, TakesItsLastEntry)
+{
+    const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(GetParam().bytes);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->Text(), GetParam().text);
+    EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family.Name(), GetParam().family);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RtfReaderFontNumber,
+    testing::Values(
+        FontNumberCase{"LaterEntry", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}{\\f1 B;}}\\f1 \\'c6}", u"Æ", u"B"},
+        FontNumberCase{"LaterTable", "{\\rtf1{\\fonttbl{\\f1 A;}}{\\fonttbl{\\f1\\fcharset204 B;}}\\f1 \\'c6}", u"Ж", u"B"},
+        FontNumberCase{"EmptyEntryAfterANamedOne", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}}{\\fonttbl{\\f1;}}\\f1 \\'c6}", u"Æ", u""},
+        FontNumberCase{"NumberWithoutAnEntry", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}}\\f2 \\'c6}", u"Æ", u""}),
+    CaseName());
+
 TEST(RtfReader, AppliesCharacterFormatting)
 {
     const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(
