@@ -20,7 +20,7 @@ namespace {
 // without bound.
 constexpr std::size_t kMaxGroupDepth = 512;
 constexpr long long kMaxParameter = 2147483647;
-// Font names are short; a bound keeps the copies of a name into each run's format constant.
+// Font names are short; a bound keeps what a font table holds small whatever the file says.
 constexpr std::size_t kMaxFontName = 255;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
