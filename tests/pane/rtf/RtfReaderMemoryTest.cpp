@@ -31,15 +31,15 @@ std::int64_t StatusBytes(const std::string &field)
     return -1;
 }
 
-// How far resident memory rose above its level before `read`, at its highest: freed memory
-// goes back to the system first, so that reusing it counts, and the high-water mark is reset.
-template <class Read> std::int64_t PeakRiseDuring(Read read)
+// Resets the high-water mark of resident memory to its level now, first giving freed memory
+// back to the system so that reusing it counts; false where the system cannot.
+bool ResetPeak()
 {
     malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
-    const std::int64_t before = StatusBytes("VmRSS");
-    read();
-    return StatusBytes("VmHWM") - before;
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        return false;
+    const std::int64_t peak = StatusBytes("VmHWM");
+    return peak >= 0 && peak <= StatusBytes("VmRSS") + (1 << 20);
 }
 
 struct ShapeCase {
@@ -150,11 +150,12 @@ TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
 #endif
-    if (StatusBytes("VmHWM") < 0 || !std::ofstream("/proc/self/clear_refs"))
-        GTEST_SKIP() << "no resettable high-water mark of memory";
     const std::string file = GetParam().make();
-    std::optional<pane::store::Document> document;
-    const std::int64_t peak = PeakRiseDuring([&] { document = pane::rtf::ReadRtf(file); });
+    if (!ResetPeak())
+        GTEST_SKIP() << "no resettable high-water mark of memory";
+    const std::int64_t before = StatusBytes("VmRSS");
+    const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(file);
+    const std::int64_t peak = StatusBytes("VmHWM") - before;
     ASSERT_TRUE(document.has_value());
     RecordProperty("peak_per_file_byte", std::to_string(double(peak) / double(file.size())));
     EXPECT_LT(double(peak), GetParam().bound * double(file.size())) << peak << " bytes at the peak for a file of " << file.size();
