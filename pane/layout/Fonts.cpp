@@ -75,8 +75,8 @@ FontOfFormat &Fonts::Of(store::FormatId format)
     if (!font) {
         const store::CharFormat &wanted = formats_ ? formats_->Get(format) : store::CharFormat{};
         QFont qfont = base_;
-        if (!wanted.family.empty())
-            qfont.setFamilies({QString::fromStdU16String(wanted.family)});
+        if (!wanted.family.Empty())
+            qfont.setFamilies({QString::fromStdU16String(wanted.family.Name())});
         if (wanted.halfPoints > 0)
             qfont.setPointSizeF(wanted.halfPoints / 2.0);
         qfont.setBold(wanted.bold);

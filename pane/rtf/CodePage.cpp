@@ -66,24 +66,41 @@ CodePageDecoder::~CodePageDecoder()
 
 void *CodePageDecoder::ConverterFor(int codePage)
 {
+    if (codePage <= 0 || std::size_t(codePage) >= missing_.size() || missing_[std::size_t(codePage)])
+        return nullptr;
     const auto found = converters_.find(codePage);
     if (found != converters_.end())
         return found->second;
     const iconv_t converter = iconv_open("UTF-16LE", IconvNameOf(codePage).c_str());
-    void *stored = converter == kNoConverter ? nullptr : static_cast<void *>(converter);
-    converters_.emplace(codePage, stored);
-    return stored;
+    if (converter == kNoConverter) {
+        missing_[std::size_t(codePage)] = true;
+        return nullptr;
+    }
+    converters_.emplace(codePage, converter);
+    return converter;
 }
 
-void CodePageDecoder::Append(int codePage, std::string_view bytes, std::u16string &out)
+std::size_t CodePageDecoder::AppendPiece(int codePage, std::string_view bytes, std::u16string &out)
+{
+    return Decode(codePage, bytes, out, false);
+}
+
+void CodePageDecoder::AppendLast(int codePage, std::string_view bytes, std::u16string &out)
+{
+    Decode(codePage, bytes, out, true);
+}
+
+std::size_t CodePageDecoder::Decode(int codePage, std::string_view bytes, std::u16string &out, bool last)
 {
     void *converter = codePage == kWindows1252 ? nullptr : ConverterFor(codePage);
     if (!converter) {
         base::AppendWindows1252(bytes, out);
-        return;
+        return bytes.size();
     }
     iconv_t cd = static_cast<iconv_t>(converter);
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (converter != runConverter_)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    runConverter_ = last ? nullptr : converter;
     char *input = const_cast<char *>(bytes.data());
     std::size_t inputLeft = bytes.size();
     std::array<char, 4096> buffer;
@@ -105,7 +122,9 @@ void CodePageDecoder::Append(int codePage, std::string_view bytes, std::u16strin
         const std::size_t result = iconv(cd, &input, &inputLeft, &output, &outputLeft);
         const int error = result == std::size_t(-1) ? errno : 0;
         takeOutput(output);
-        if (error == EILSEQ || error == EINVAL) {
+        if (error == EINVAL && !last) {
+            break;   // a character cut at the end of the piece: the next piece completes it
+        } else if (error == EILSEQ || error == EINVAL) {
             // A byte that the page does not map, or a sequence cut short: one replacement
             // character, and go on after the byte.
             flush();
@@ -114,10 +133,12 @@ void CodePageDecoder::Append(int codePage, std::string_view bytes, std::u16strin
             --inputLeft;
         } else if (error != 0 && error != E2BIG) {
             out += u'\uFFFD';
-            return;
+            return bytes.size();
         }
     }
-    flush();
+    if (last)
+        flush();
+    return bytes.size() - inputLeft;
 }
 
 } // namespace pane::rtf

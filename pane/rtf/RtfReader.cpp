@@ -2,13 +2,14 @@
 
 #include "base/Utf16.h"
 #include "pane/rtf/CodePage.h"
+#include "pane/rtf/ColorTable.h"
+#include "pane/rtf/FontTable.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/store/DocumentBuilder.h"
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,11 @@ namespace {
 // without bound.
 constexpr std::size_t kMaxGroupDepth = 512;
 constexpr long long kMaxParameter = 2147483647;
-// Font names are short; a bound keeps the copies of a name into each run's format constant.
+// Font names are short; a bound keeps what a font table holds small whatever the file says.
 constexpr std::size_t kMaxFontName = 255;
+// Text of another code page is decoded in pieces of this many bytes, so that a long run is
+// never held whole, nor twice.
+constexpr std::size_t kDecodePiece = std::size_t{1} << 16;
 
 enum class Destination : unsigned char { Text, FontTable, ColorTable, Skipped };
 
@@ -34,11 +38,6 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     bool hidden = false;
-};
-
-struct FontEntry {
-    std::u16string family;
-    int codePage = 0;         // 0: the document's code page
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -147,15 +146,17 @@ private:
                 EmitPendingBreak();
                 builder_.AppendWindows1252(bytes, CurrentFormat());
             } else {
-                pending_.append(bytes);
+                Collect(bytes);
             }
             break;
         case Destination::FontTable:
-            for (const char c : bytes) {
-                if (c == ';' && !escaped)
-                    FinishFontEntry();
-                else
-                    pending_ += c;
+            while (!bytes.empty()) {
+                const std::size_t end = escaped ? std::string_view::npos : bytes.find(';');
+                Collect(bytes.substr(0, end));
+                if (end == std::string_view::npos)
+                    break;
+                FinishFontEntry();
+                bytes.remove_prefix(end + 1);
             }
             break;
         case Destination::ColorTable:
@@ -168,6 +169,19 @@ private:
             break;
         case Destination::Skipped:
             break;
+        }
+    }
+
+    // Bytes that wait to be decoded with the rest of their run; a long run is decoded a piece
+    // at a time as it comes.
+    void Collect(std::string_view bytes)
+    {
+        while (!bytes.empty()) {
+            const std::size_t take = std::min(bytes.size(), kDecodePiece);
+            pending_.append(bytes.substr(0, take));
+            bytes.remove_prefix(take);
+            if (pending_.size() >= kDecodePiece)
+                DecodePending(false);
         }
     }
 
@@ -412,7 +426,7 @@ private:
             break;
         case WordKind::ColorTable:
             state.destination = Destination::ColorTable;
-            colors_.clear();
+            colors_.Clear();
             colorEntry_.reset();
             break;
         case WordKind::SkippedDestination:
@@ -430,8 +444,7 @@ private:
             fontName_.clear();
             return;
         }
-        fontName_.resize(std::min(fontName_.size(), kMaxFontName));
-        fonts_[fontNumber_] = FontEntry{std::move(fontName_), EntryCodePage()};
+        fonts_.Set(fontNumber_, FontTable::Font{std::move(fontName_), EntryCodePage()});
         fontName_.clear();
         fontCharset_ = -1;
         fontCodePage_ = 0;
@@ -441,7 +454,7 @@ private:
 
     void FinishColorEntry()
     {
-        colors_.push_back(colorEntry_);
+        colors_.Add(colorEntry_);
         colorEntry_.reset();
         formatChanged_ = true;
     }
@@ -461,8 +474,8 @@ private:
         int codePage = 0;
         if (states_.back().destination == Destination::FontTable)
             codePage = EntryCodePage();
-        else if (const auto font = fonts_.find(FontNumber()); font != fonts_.end())
-            codePage = font->second.codePage;
+        else
+            codePage = fonts_.Find(FontNumber()).codePage;
         return codePage > 0 ? codePage : codePage_;
     }
 
@@ -472,15 +485,14 @@ private:
     {
         if (formatChanged_) {
             const GroupState &state = State();
-            const auto font = fonts_.find(FontNumber());
             store::CharFormat format;
-            format.family = font == fonts_.end() ? std::u16string() : font->second.family;
+            format.family = fonts_.Find(FontNumber()).family;
             format.halfPoints = state.halfPoints;
             format.bold = state.bold;
             format.italic = state.italic;
             format.underline = state.underline;
-            if (state.color > 0 && std::size_t(state.color) < colors_.size())
-                format.color = colors_[std::size_t(state.color)];
+            if (state.color > 0)
+                format.color = colors_.At(std::size_t(state.color));
             format_ = builder_.Intern(format);
             formatChanged_ = false;
         }
@@ -489,7 +501,10 @@ private:
 
     bool ShowsText() const { return states_.back().destination == Destination::Text && !states_.back().hidden; }
 
-    void FlushPending()
+    void FlushPending() { DecodePending(true); }
+
+    // Decodes the bytes that wait; unless the run ends, a character cut at their end waits on.
+    void DecodePending(bool runEnds)
     {
         if (pending_.empty() || states_.empty())
             return;
@@ -498,18 +513,24 @@ private:
             // The document keeps Windows-1252 as it is: no need to widen it on the way.
             EmitPendingBreak();
             builder_.AppendWindows1252(pending_, CurrentFormat());
-        } else {
-            decoded_.clear();
-            decoder_.Append(codePage, pending_, decoded_);
-            Emit(decoded_);
+            pending_.clear();
+            return;
         }
-        pending_.clear();
+        decoded_.clear();
+        if (runEnds) {
+            decoder_.AppendLast(codePage, pending_, decoded_);
+            pending_.clear();
+        } else {
+            pending_.erase(0, decoder_.AppendPiece(codePage, pending_, decoded_));
+        }
+        Emit(decoded_);
     }
 
     void Emit(std::u16string_view text)
     {
         if (State().destination == Destination::FontTable) {
-            fontName_.append(text);
+            // Past the bound, the rest of a name is dropped as it comes rather than held.
+            fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
         } else if (ShowsText() && !text.empty()) {
             EmitPendingBreak();
             builder_.Append(text, CurrentFormat());
@@ -533,13 +554,13 @@ private:
 
     int codePage_ = kWindows1252;
     int defaultFont_ = 0;
-    std::map<int, FontEntry> fonts_;
+    FontTable fonts_;
     int fontNumber_ = 0;
     int fontCharset_ = -1;
     int fontCodePage_ = 0;
     bool fontEntryOpen_ = false;
     std::u16string fontName_;
-    std::vector<std::optional<std::uint32_t>> colors_;
+    ColorTable colors_;
     std::optional<std::uint32_t> colorEntry_;
 
     std::string pending_;     // text bytes not yet decoded, so a double-byte character stays whole

@@ -9,8 +9,9 @@ namespace pane::rtf {
 
 // Reads RTF as word processors write it, keeping the text and the character formatting that
 // the pane holds. Returns nothing when the bytes are not RTF or when it gives up on them
-// (groups nested too deep). Linear in the size of the input, with no recursion; text in the
-// document's code page goes into the document without being widened.
+// (groups nested too deep). Linear in the size of the input, with no recursion, and holding a
+// few times its size at most whatever its shape; text in the document's code page goes into
+// the document without being widened.
 std::optional<store::Document> ReadRtf(std::string_view bytes);
 
 // The content of a results file: RTF, or plain Windows-1252 text when the bytes are not RTF

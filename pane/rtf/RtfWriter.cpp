@@ -2,6 +2,7 @@
 
 #include "base/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <vector>
@@ -21,11 +22,18 @@ constexpr std::array<bool, 256> NeedsEscapeTable()
 }
 constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
 
+// Printable ASCII that RTF takes as it is, in text and in the font table alike.
+bool StandsAsItIs(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u';'; }
+
+// Characters that only \uN can write: outside Windows-1252, and not one of RTF's own words.
+bool NeedsUnicode(char16_t c) { return base::EncodeWindows1252(c) < 0 && c != u'\u2028'; }
+
 class RtfWriter {
 public:
     RtfWriter(const store::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
     {
-        out_.reserve(kPieceSize + 256);
+        // No more than a short document needs: a copied word is written too.
+        out_.reserve(std::min<std::size_t>(kPieceSize, std::size_t(document.Length())) + 256);
     }
 
     bool Write()
@@ -86,8 +94,8 @@ private:
             if (!used[id])
                 continue;
             const store::CharFormat &format = document_.Formats().Get(id);
-            if (fontNumbers_.emplace(format.family, fonts_.size()).second)
-                fonts_.push_back(format.family);
+            if (fontNumbers_.emplace(format.family.Name(), fonts_.size()).second)
+                fonts_.push_back(format.family.Name());
             if (format.color && colorNumbers_.emplace(*format.color, colors_.size() + 1).second)
                 colors_.push_back(*format.color);
         }
@@ -98,7 +106,7 @@ private:
         out_ += "{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
             out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-            WriteWide(fonts_[i]);
+            WriteFontName(fonts_[i]);
             out_ += ";}";
         }
         out_ += "}\n";
@@ -119,7 +127,7 @@ private:
 
     void WriteFormat(const store::CharFormat &format)
     {
-        out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family));
+        out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family.Name()));
         if (format.halfPoints > 0)
             out_ += "\\fs" + std::to_string(format.halfPoints);
         if (format.bold)
@@ -149,12 +157,66 @@ private:
         out_.append(bytes.data() + start, bytes.size() - start);
     }
 
+    // Two or more characters in a row that only \uN can write open a group with \uc0, where
+    // each is \uN alone rather than \uN with a fallback: 5 to 8 bytes a character instead of 9
+    // to 12, for a run of Greek, Cyrillic or Chinese. The group lasts to the span's end, before
+    // which no format changes; a lone such character keeps a '?' for 8-bit readers.
     void WriteWide(std::u16string_view text)
     {
-        for (const char16_t c : text)
-            WriteCharacter(c);
+        bool inGroup = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t c = text[i];
+            if (!NeedsUnicode(c)) {
+                WriteCharacter(c);
+                continue;
+            }
+            const bool hasNext = i + 1 < text.size();
+            if (!inGroup && hasNext && NeedsUnicode(text[i + 1])) {
+                out_ += "{\\uc0";
+                inGroup = true;
+            }
+            if (!inGroup) {
+                WriteUnicodeWithFallback(c);
+                continue;
+            }
+            WriteUnicode(c);
+            // A space ends \uN before a character written as it is: a digit would be read as part
+            // of it, and readers that ignore \uc0 would skip the character as its fallback.
+            if (hasNext && StandsAsItIs(text[i + 1]))
+                out_ += ' ';
+        }
+        if (inGroup)
+            out_ += '}';
     }
 
+    // Inside the font table, where ';' ends an entry and \par or \tab stand for nothing, only
+    // printable ASCII is written as it is; every other character of a name is a byte of its
+    // Windows-1252 entry, or \uN with a '?' fallback.
+    void WriteFontName(std::u16string_view name)
+    {
+        for (const char16_t c : name) {
+            if (StandsAsItIs(c)) {
+                out_ += char(c);
+            } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
+                WriteHexByte(byte);
+            } else {
+                WriteUnicodeWithFallback(c);
+            }
+        }
+    }
+
+    // RTF's \uN takes a signed 16-bit value.
+    void WriteUnicode(char16_t c) { out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)); }
+
+    // '?' for 8-bit readers, written as \'3f because some readers skip one character too many
+    // after a literal fallback.
+    void WriteUnicodeWithFallback(char16_t c)
+    {
+        WriteUnicode(c);
+        out_ += "\\'3f";
+    }
+
+    // A character of Windows-1252, or a line separator.
     void WriteCharacter(char16_t c)
     {
         if (c >= 0x20 && c < 0x7F) {
@@ -172,13 +234,8 @@ private:
             out_ += "\\line ";
         } else if (c == u'\u00AD') {
             out_ += "\\-";   // the optional hyphen, as word processors write it
-        } else if (const int byte = base::EncodeWindows1252(c); byte >= 0) {
-            WriteHexByte(byte);
         } else {
-            // RTF's \u takes a signed 16-bit value; '?' is the fallback for 8-bit readers,
-            // written as \'3f because some readers skip one character too many after a
-            // literal fallback.
-            out_ += "\\u" + std::to_string(c > 0x7FFF ? int(c) - 0x10000 : int(c)) + "\\'3f";
+            WriteHexByte(base::EncodeWindows1252(c));
         }
     }
 

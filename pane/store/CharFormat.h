@@ -1,15 +1,16 @@
 #pragma once
 
+#include "pane/store/FontFamily.h"
+
 #include <cstdint>
 #include <optional>
-#include <string>
 
 namespace pane::store {
 
 // The character formatting that the pane keeps and its file keeps: what a run of text is
 // drawn with. Unset members stand for the pane's own font, size and colour.
 struct CharFormat {
-    std::u16string family;               // empty: the pane's own font
+    FontFamily family;                   // empty: the pane's own font
     int halfPoints = 0;                  // 0: the pane's own size
     bool bold = false;
     bool italic = false;

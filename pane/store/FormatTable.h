@@ -1,11 +1,10 @@
 #pragma once
 
 #include "pane/store/CharFormat.h"
+#include "pane/store/IdIndex.h"
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
-#include <vector>
+#include <deque>
 
 namespace pane::store {
 
@@ -14,7 +13,8 @@ using FormatId = std::uint32_t;
 
 // Every distinct format of a document, each kept once: runs of text refer to a format by its
 // number, so that a file that changes its formatting at every character costs a number a
-// run, not a copy of a font name. Formats are only ever added, so a number stays valid.
+// run, not a copy of a font name. A family name too is kept once, however many formats name
+// it. Formats are only ever added, so a number stays valid.
 class FormatTable {
 public:
     static constexpr FormatId kPaneFormat = 0;   // CharFormat{}: the pane's own
@@ -26,11 +26,14 @@ public:
     std::size_t Size() const { return formats_.size(); }
 
 private:
-    struct Hash {
-        std::size_t operator()(const CharFormat &format) const;
-    };
-    std::vector<CharFormat> formats_;
-    std::unordered_map<CharFormat, FormatId, Hash> ids_;
+    // The family as the table keeps it, shared with every format that names it.
+    FontFamily Shared(const FontFamily &family);
+
+    // Blocks that grow without moving what they hold.
+    std::deque<CharFormat> formats_;
+    IdIndex formatIds_;
+    std::deque<FontFamily> families_;
+    IdIndex familyIds_;
 };
 
 } // namespace pane::store

@@ -1,11 +1,14 @@
-// What a read RTF file holds in memory: a few times the file's size whatever its formatting,
-// since runs refer to a format kept once rather than copy it.
+// What reading an RTF file costs in memory: a few times the file's size whatever its shape,
+// since runs refer to a format kept once rather than copy it, tables keep alike neighbours
+// once, and long runs and names are taken a piece at a time.
 #include "pane/rtf/RtfReader.h"
+#include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
 
 #include <malloc.h>
 
+#include <fstream>
 #include <string>
 
 namespace {
@@ -17,33 +20,109 @@ std::int64_t AllocatedBytes()
     return std::int64_t(info.uordblks + info.hblkhd);
 }
 
+// A line of /proc/self/status in bytes; -1 when there is none.
+std::int64_t StatusBytes(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with(field + ":"))
+            return std::stoll(line.substr(field.size() + 1)) * 1024;
+    }
+    return -1;
+}
+
+// Resets the high-water mark of resident memory to its level now, first giving freed memory
+// back to the system so that reusing it counts; false where the system cannot.
+bool ResetPeak()
+{
+    malloc_trim(0);
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        return false;
+    const std::int64_t peak = StatusBytes("VmHWM");
+    return peak >= 0 && peak <= StatusBytes("VmRSS") + (1 << 20);
+}
+
 struct ShapeCase {
     const char *name;
     std::string (*make)();
+    double bound = 3;   // at most this many times the file
 };
 
 std::ostream &operator<<(std::ostream &out, const ShapeCase &c) { return out << c.name; }
 
 constexpr std::size_t kFileSize = 4 << 20;
 
+// `head`, then `unit` as often as fits in the file's size, then `tail`.
+std::string Repeated(const std::string &head, const std::string &unit, const std::string &tail)
+{
+    std::string rtf = head;
+    while (rtf.size() + unit.size() + tail.size() <= kFileSize)
+        rtf += unit;
+    return rtf + tail;
+}
+
 // Runs that alternate two fonts with names as long as a font table allows.
 std::string AlternatingLongFontNames()
 {
     const std::string longName(255, 'F');
-    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 " + longName + "A;}{\\f1 " + longName + "B;}}";
-    while (rtf.size() < kFileSize)
-        rtf += "\\f0 ab\\f1 cd";
-    return rtf + "}";
+    return Repeated("{\\rtf1\\ansi{\\fonttbl{\\f0 " + longName + "A;}{\\f1 " + longName + "B;}}", "\\f0 ab\\f1 cd", "}");
 }
 
 // Bold on and off at every other character.
-std::string AlternatingBold()
+std::string AlternatingBold() { return Repeated("{\\rtf1\\ansi ", "{\\b a}b", "}"); }
+
+std::string EmptyColorEntries() { return Repeated("{\\rtf1{\\colortbl", ";", "}\\cf1 x}"); }
+
+// No two neighbouring entries alike.
+std::string AlternatingColorEntries() { return Repeated("{\\rtf1{\\colortbl", ";\\red;", "}\\cf1 x}"); }
+
+std::string EndlessFontName() { return Repeated("{\\rtf1{\\fonttbl{\\f0 ", "A", ";}}\\f0 x}"); }
+
+std::string LongRunInCodePage1251() { return Repeated("{\\rtf1\\ansi\\ansicpg1251 ", "\xc6\xe8\xeb\xe8 ", "}"); }
+
+// Font after font, each with a number of its own and a short name.
+std::string ManyNamedFonts()
 {
-    std::string rtf = "{\\rtf1\\ansi ";
-    while (rtf.size() < kFileSize)
-        rtf += "{\\b a}b";
+    std::string rtf = "{\\rtf1{\\fonttbl";
+    for (int number = 0; rtf.size() < kFileSize; ++number)
+        rtf += "\\f" + std::to_string(number) + " a;";
+    return rtf + "}\\f1 x}";
+}
+
+// A new format every few bytes (sizes and colours in turns of coprime lengths), each naming
+// a font with a name as long as a font table allows.
+std::string ManyFormatsOfALongFontName()
+{
+    std::string rtf = "{\\rtf1{\\fonttbl{\\f0 " + std::string(255, 'F') + ";}}{\\colortbl;";
+    for (int red = 1; red <= 255; ++red)
+        rtf += "\\red" + std::to_string(red) + ";";
+    rtf += "}\\f0 ";
+    for (int n = 0; rtf.size() < kFileSize; ++n)
+        rtf += "\\fs" + std::to_string(n % 32767 + 1) + "\\cf" + std::to_string(n % 255 + 1) + " a";
     return rtf + "}";
 }
+
+// A different code page before each character, most of which iconv does not know.
+std::string ManyCodePages()
+{
+    std::string rtf = "{\\rtf1 ";
+    for (int codePage = 1; rtf.size() < kFileSize; ++codePage)
+        rtf += "\\ansicpg" + std::to_string(codePage) + " a";
+    return rtf + "}";
+}
+
+const ShapeCase kFormattingShapes[] = {{"AlternatingLongFontNames", AlternatingLongFontNames},
+                                       {"AlternatingBold", AlternatingBold}};
+
+const ShapeCase kTableAndRunShapes[] = {{"EmptyColorEntries", EmptyColorEntries},
+                                        {"AlternatingColorEntries", AlternatingColorEntries},
+                                        {"EndlessFontName", EndlessFontName},
+                                        {"LongRunInCodePage1251", LongRunInCodePage1251},
+                                        {"ManyCodePages", ManyCodePages},
+                                        // An entry and its place in the index cost tens of bytes.
+                                        {"ManyNamedFonts", ManyNamedFonts, 7},
+                                        // A format costs tens of bytes, its font's name nothing.
+                                        {"ManyFormatsOfALongFontName", ManyFormatsOfALongFontName, 5}};
 
 class RtfReaderMemory : public testing::TestWithParam<ShapeCase> {};
 
@@ -62,9 +141,27 @@ TEST_P(RtfReaderMemory, HoldsAFewTimesTheFileWhateverTheFormatting)
     EXPECT_LT(double(held), 3.0 * double(file.size())) << held << " bytes held for a file of " << file.size();
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, RtfReaderMemory,
-                         testing::Values(ShapeCase{"AlternatingLongFontNames", AlternatingLongFontNames},
-                                         ShapeCase{"AlternatingBold", AlternatingBold}),
-                         [](const testing::TestParamInfo<ShapeCase> &caseInfo) { return std::string(caseInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, RtfReaderMemory, testing::ValuesIn(kFormattingShapes), CaseName());
+
+class RtfReaderPeakMemory : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
+#endif
+    const std::string file = GetParam().make();
+    if (!ResetPeak())
+        GTEST_SKIP() << "no resettable high-water mark of memory";
+    const std::int64_t before = StatusBytes("VmRSS");
+    const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(file);
+    const std::int64_t peak = StatusBytes("VmHWM") - before;
+    ASSERT_TRUE(document.has_value());
+    RecordProperty("peak_per_file_byte", std::to_string(double(peak) / double(file.size())));
+    EXPECT_LT(double(peak), GetParam().bound * double(file.size())) << peak << " bytes at the peak for a file of " << file.size();
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatting, RtfReaderPeakMemory, testing::ValuesIn(kFormattingShapes), CaseName());
+INSTANTIATE_TEST_SUITE_P(TablesAndRuns, RtfReaderPeakMemory, testing::ValuesIn(kTableAndRunShapes), CaseName());
 
 } // namespace

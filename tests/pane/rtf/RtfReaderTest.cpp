@@ -73,6 +73,84 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"TooDeep", "{\\rtf1" + std::string(100000, '{') + "x", u"{\\rtf1" + std::u16string(100000, u'{') + u"x"}),
     CaseName());
 
+// A run far longer than the reader decodes at a time, in code pages whose characters take
+// several bytes or wait for an accent: wherever a piece ends, each character comes out whole.
+struct LongRunCase {
+    const char *name;
+    int codePage;
+    std::string unit;
+    std::u16string unitText;
+};
+
+std::ostream &operator<<(std::ostream &out, const LongRunCase &c) { return out << c.name; }
+
+class RtfReaderLongRun : public testing::TestWithParam<LongRunCase> {};
+
+TEST_P(RtfReaderLongRun, ReadsEveryCharacterWhole)
+{
+    constexpr int kUnits = 100000;
+    // One to three bytes ahead, so that the pieces end at every place within a character.
+    for (const std::string head : {"", "x", "xy"}) {
+        std::string rtf = "{\\rtf1\\ansi\\ansicpg" + std::to_string(GetParam().codePage) + " " + head;
+        std::u16string text(head.begin(), head.end());
+        for (int i = 0; i < kUnits; ++i) {
+            rtf += GetParam().unit;
+            text += GetParam().unitText;
+        }
+        EXPECT_EQ(TextOf(rtf + "}"), text) << "after " << head.size() << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, RtfReaderLongRun,
+    testing::Values(LongRunCase{"ShiftJis", 932, "\x93\xfa", u"日"},
+                    LongRunCase{"Utf8", 65001, "\xe2\x82\xac", u"€"},
+                    LongRunCase{"Utf8BeyondTheBmp", 65001, "\xf0\x9f\x98\x80", u"\U0001F600"},
+                    LongRunCase{"Gb18030FourBytes", 54936, "\x81\x30\x81\x30", u"\u0080"},
+                    LongRunCase{"VietnameseAccent", 1258, "a\xec", u"á"}),
+    CaseName());
+
+// Past 255 characters the rest of a font name is dropped, however long it goes on.
+TEST(RtfReader, KeepsTheStartOfAnEndlessFontName)
+{
+    std::string name;
+    for (int i = 0; i < 100000; ++i)
+        name += "\x93\xfa";
+    const std::optional<pane::store::Document> document =
+        pane::rtf::ReadRtf("{\\rtf1{\\fonttbl{\\f0\\fcharset128 " + name + ";}}\\f0 x}");
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family.Name(), std::u16string(255, u'日'));
+}
+
+// The text and family a font number gives, after font tables that say it more than once.
+struct FontNumberCase {
+    const char *name;
+    std::string bytes;
+    std::u16string text;
+    std::u16string family;
+};
+
+std::ostream &operator<<(std::ostream &out, const FontNumberCase &c) { return out << c.name; }
+
+class RtfReaderFontNumber : public testing::TestWithParam<FontNumberCase> {};
+
+TEST_P(RtfReaderFontNumber, TakesItsLastEntry)
+{
+    const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(GetParam().bytes);
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->Text(), GetParam().text);
+    EXPECT_EQ(document->Formats().Get(document->FormatAt(0)).family.Name(), GetParam().family);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RtfReaderFontNumber,
+    testing::Values(
+        FontNumberCase{"LaterEntry", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}{\\f1 B;}}\\f1 \\'c6}", u"Æ", u"B"},
+        FontNumberCase{"LaterTable", "{\\rtf1{\\fonttbl{\\f1 A;}}{\\fonttbl{\\f1\\fcharset204 B;}}\\f1 \\'c6}", u"Ж", u"B"},
+        FontNumberCase{"EmptyEntryAfterANamedOne", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}}{\\fonttbl{\\f1;}}\\f1 \\'c6}", u"Æ", u""},
+        FontNumberCase{"NumberWithoutAnEntry", "{\\rtf1{\\fonttbl{\\f1\\fcharset204 A;}}\\f2 \\'c6}", u"Æ", u""}),
+    CaseName());
+
 TEST(RtfReader, AppliesCharacterFormatting)
 {
     const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(

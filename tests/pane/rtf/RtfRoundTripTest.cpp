@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"FrenchAccents", OneParagraph(u"Élève à l'école : où ça ? « Œuvre » ÿ ÇÀÉÈÊËÎÏÔÙÛÜ")},
         RoundTripCase{"Windows1252Controls", OneParagraph(u"€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ\u0081\u008D\u008F\u0090\u009D")},
         RoundTripCase{"OutsideWindows1252", OneParagraph(u"Ωπ ЖЯ 中文 \U0001F600 \uFFFD \u2011")},
+        RoundTripCase{"RunsOutsideWindows1252", OneParagraph(u"ЖЯ1 ЮЭ 2Ωπ中文\U0001F600\U0001F601 é ő-3 \uFFFD\u2011")},
         RoundTripCase{"SpecialCharacters", OneParagraph(u"{a} \\b; \\par \\'e9 {\\rtf1 }")},
         RoundTripCase{"ControlCharacters", OneParagraph(u"a\tb\u2028c\u0001\u001F\u00A0d")},
         RoundTripCase{"OptionalHyphen", OneParagraph(u"opti\u00ADmal\u00AD")},
@@ -68,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Empty", PlainParagraphs({u""})},
         RoundTripCase{"LeadingSpacesAndDigits", OneParagraph(u"  42  ")},
         RoundTripCase{"Formatting", Formatted()},
-        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))}),
+        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))},
+        RoundTripCase{"FontNameWithControls", OneParagraph(u"x", FontFormat(u"A\nB\tC\rD\u2028E\u00AD\u0001 Ωπ"))}),
     CaseName());
 
 struct EncodingCase {
@@ -89,6 +91,11 @@ INSTANTIATE_TEST_SUITE_P(Characters, RtfWriterEncoding,
                          testing::Values(EncodingCase{u"é", "\\'e9"}, EncodingCase{u"€", "\\'80"},
                                          EncodingCase{u"Ÿ", "\\'9f"}, EncodingCase{u"中", "\\u20013\\'3f"},
                                          EncodingCase{u"\uFFFD", "\\u-3\\'3f"}, EncodingCase{u"{", "\\{"},
+                                         EncodingCase{u"ЖЯ", "{\\uc0\\u1046\\u1071}"},
+                                         EncodingCase{u"ЖЯ1 Ю", "{\\uc0\\u1046\\u1071 1 \\u1070}"},
+                                         EncodingCase{u"ЖЯ-Ю.", "{\\uc0\\u1046\\u1071 -\\u1070 .}"},
+                                         EncodingCase{u"中文", "{\\uc0\\u20013\\u25991}"},
+                                         EncodingCase{u"\U0001F600", "{\\uc0\\u-10179\\u-8704}"},
                                          EncodingCase{u"\\", "\\\\"}, EncodingCase{u"\t", "\\tab "},
                                          EncodingCase{u"\u00AD", "\\-"}));
 
@@ -98,6 +105,14 @@ TEST(RtfWriter, WritesAWindows1252DocumentWithAFontTable)
     EXPECT_TRUE(written.starts_with("{\\rtf1\\ansi\\ansicpg1252\\deff0")) << written;
     EXPECT_NE(written.find("{\\fonttbl{\\f0\\fnil\\fcharset0 DejaVu Sans;}}"), std::string::npos) << written;
     EXPECT_NE(written.find("\\f0\\fs20 2 3 \\par"), std::string::npos) << written;
+}
+
+// In the font table ';' ends an entry and \\par stands for nothing: what cannot stand there as
+// it is goes as a byte of the entry's Windows-1252.
+TEST(RtfWriter, EscapesWhatCannotStandInAFontName)
+{
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(u"x", FontFormat(u"A\nB;\tЖ"))));
+    EXPECT_NE(written.find("{\\f0\\fnil\\fcharset0 A\\'0aB\\'3b\\'09\\u1046\\'3f;}"), std::string::npos) << written;
 }
 
 } // namespace

@@ -46,6 +46,7 @@ const InteropCase kTexts[] = {
     {"FrenchAccents", QStringLiteral("Élève à l'école : où ça ? « Noël » ÿ"), true},
     {"Windows1252Controls", QStringLiteral("€ ‚ ƒ „ … † ‡ ˆ ‰ Š ‹ Œ Ž ‘ ’ “ ” • – — ˜ ™ š › œ ž Ÿ"), false},
     {"OutsideWindows1252", QStringLiteral("Ωπ ЖЯ 中文 ĳ"), false},
+    {"RunsOutsideWindows1252", QStringLiteral("Жили-были, 12 дед. Ωπ: 中文3 ĳ"), false},
     {"BracesAndBackslashes", QStringLiteral("{a} \\b \\par } {\\rtf1"), true},
     {"Paragraphs", QStringLiteral("first\nsecond\n\nfourth"), true},
 };
