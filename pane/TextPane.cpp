@@ -171,6 +171,34 @@ void TextPane::DeleteSelectionOr(Position from, Position to)
     ReplaceSelection(std::u16string_view(), false);
 }
 
+void TextPane::InsertAt(Position at, const store::Fragment &fragment)
+{
+    at = std::clamp<Position>(at, 0, document_.Length());
+    const store::Selection inserted{at, at + fragment.Length()};
+    history_.Replace(at, at, fragment, selection_, inserted);
+    selection_ = inserted;
+    stickyX_ = -1;
+    ContentChanged();
+}
+
+void TextPane::MoveSelectionTo(Position at)
+{
+    const Position start = selection_.Start();
+    const Position end = selection_.End();
+    if (at >= start && at <= end)
+        return;
+    // The stretch from the selection to the drop point is replaced by its two parts swapped:
+    // one step, whose pieces share the document's chunks however long the selection is.
+    store::Fragment swapped = at > end ? document_.Copy(end, at) : document_.Copy(start, end);
+    swapped.Append(at > end ? document_.Copy(start, end) : document_.Copy(at, start));
+    const Position movedStart = at > end ? at - (end - start) : at;
+    const store::Selection moved{movedStart, movedStart + (end - start)};
+    history_.Replace(std::min(start, at), std::max(end, at), swapped, selection_, moved);
+    selection_ = moved;
+    stickyX_ = -1;
+    ContentChanged();
+}
+
 void TextPane::Undo()
 {
     if (!history_.CanUndo())

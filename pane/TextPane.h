@@ -73,6 +73,11 @@ public:
     void Replace(Position from, Position to, std::u16string_view text);
     // Deletes the selection, or [from, to) when nothing is selected.
     void DeleteSelectionOr(Position from, Position to);
+    // A drop: `fragment` inserted at `at` and selected there.
+    void InsertAt(Position at, const store::Fragment &fragment);
+    // A drop of the selection moved within the pane: one step, which one undo takes back.
+    // Nothing happens when `at` is inside the selection.
+    void MoveSelectionTo(Position at);
     bool CanUndo() const { return history_.CanUndo(); }
     bool CanRedo() const { return history_.CanRedo(); }
     void Undo();
@@ -107,6 +112,8 @@ public:
     const std::vector<view::ShownLine> &ShownLines() { return shown_.Lines(); }
     std::optional<QRectF> CaretRect() { return shown_.CaretRect(selection_.caret, CaretBlockEnd()); }
     std::optional<QRectF> CharacterRect(Position at) { return shown_.CharacterRect(at); }
+    // Where a caret at `at` would stand, as a drop shows its place.
+    std::optional<QRectF> PlaceRect(Position at) { return shown_.CaretRect(at); }
     Position PositionAt(QPointF point) { return shown_.PositionAt(point); }
     std::optional<Position> CharacterAt(QPointF point) { return shown_.CharacterAt(point); }
     const layout::FontOfFormat &FontOf(store::FormatId format) { return fonts_.Of(format); }

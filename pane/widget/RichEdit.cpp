@@ -41,6 +41,8 @@ TRichEdit::TRichEdit(QWidget *parent) : QAbstractScrollArea(parent), Lines(new T
     setAttribute(Qt::WA_InputMethodEnabled);
     setAttribute(Qt::WA_KeyCompression, false);
     viewport()->setCursor(Qt::IBeamCursor);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     pane_.SetFont(font());
     pane_.AddObserver(this);
     verticalScrollBar()->setEnabled(false);
@@ -174,6 +176,10 @@ void TRichEdit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     pane_.Paint(painter, event->rect(), hasFocus() && caretShown_, palette());
+    if (dropAt_) {
+        if (const std::optional<QRectF> place = pane_.PlaceRect(*dropAt_))
+            painter.fillRect(*place, palette().text());
+    }
 }
 
 void TRichEdit::focusInEvent(QFocusEvent *event)

@@ -11,6 +11,10 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 
+#include <optional>
+
+class QMimeData;
+
 class TRichEdit;
 
 // The pane's lines as a whole, and its one file.
@@ -90,6 +94,10 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void timerEvent(QTimerEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void PaneChanged(const pane::PaneChange &change) override;
@@ -101,6 +109,10 @@ private:
     void ReplaceSelection(const QString &text, bool typing);
 
     // The clipboards (RichEditClipboard.cpp).
+    QMimeData *CopiedSelection();
+    // Whether text or RTF is offered, and what the pane makes of it.
+    static bool Takes(const QMimeData *offered);
+    std::optional<pane::store::Fragment> FragmentOf(const QMimeData *offered);
     void Copy(QClipboard::Mode mode = QClipboard::Clipboard);
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);
@@ -112,6 +124,12 @@ private:
     // The context menu (RichEditMouse.cpp): where the mouse is, or for the keyboard, at the caret.
     void ShowContextMenu(QPoint globalPos);
     QPoint KeyboardMenuPoint();
+
+    // Dragging the selection and dropping text (RichEditDragDrop.cpp): a press inside the
+    // selection may start a drag rather than a new selection.
+    bool MayDragFrom(QPointF point);
+    void StartDrag();
+    void ShowDropPlace(std::optional<pane::Position> at);
 
     void UpdateScrollBar();
     void RestartCaretBlink();
@@ -125,6 +143,9 @@ private:
     QElapsedTimer doubleClicked_;   // since the last double click, which a third click follows
     QPoint doubleClickedAt_;
     QPoint mouseAt_;
+    std::optional<QPoint> dragFrom_;   // a press inside the selection, until it moves or lets go
+    std::optional<pane::Position> dropAt_;
+    bool movedInside_ = false;         // the drag just ended by a drop into this pane
     QBasicTimer caretBlink_;
     QBasicTimer counting_;
     QBasicTimer autoScroll_;

@@ -12,11 +12,9 @@
 
 #include <algorithm>
 
-void TRichEdit::Copy(QClipboard::Mode mode)
+QMimeData *TRichEdit::CopiedSelection()
 {
     const pane::store::Selection selected = Selection();
-    if (selected.Empty())
-        return;
     // Another program's request for a long selection waits as long work does.
     const auto longWait = [window = QPointer<QWidget>(window())](const std::function<void()> &wait) {
         if (window)
@@ -24,8 +22,14 @@ void TRichEdit::Copy(QClipboard::Mode mode)
         else
             wait();
     };
-    QGuiApplication::clipboard()->setMimeData(
-        new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), longWait), mode);
+    return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), longWait);
+}
+
+void TRichEdit::Copy(QClipboard::Mode mode)
+{
+    if (Selection().Empty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(CopiedSelection(), mode);
 }
 
 void TRichEdit::ShareSelection()
@@ -48,10 +52,9 @@ void TRichEdit::Cut()
     pane_.DeleteSelectionOr(Selection().caret, Selection().caret);
 }
 
-bool TRichEdit::CanPaste() const
+bool TRichEdit::Takes(const QMimeData *offered)
 {
     // Text (our own copy offers it too) or RTF.
-    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
     if (!offered)
         return false;
     const QStringList &rtf = pane::view::ClipboardData::RtfFormats();
@@ -59,38 +62,44 @@ bool TRichEdit::CanPaste() const
         || std::any_of(rtf.begin(), rtf.end(), [&](const QString &format) { return offered->hasFormat(format); });
 }
 
-void TRichEdit::Paste(QClipboard::Mode mode)
+bool TRichEdit::CanPaste() const
 {
-    const QMimeData *offered = QGuiApplication::clipboard()->mimeData(mode);
+    return Takes(QGuiApplication::clipboard()->mimeData());
+}
+
+std::optional<pane::store::Fragment> TRichEdit::FragmentOf(const QMimeData *offered)
+{
     if (!offered)
-        return;
+        return std::nullopt;
     // Our own copy comes back with its formatting as it is; other programs' RTF through our
-    // reader; anything else as plain text. What grows with the pasted text is done on a worker.
-    if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered)) {
-        pane_.ReplaceSelection(ours->Copied());
-        return;
-    }
+    // reader; anything else as plain text. What grows with the text is done on a worker.
+    if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered))
+        return ours->Copied();
     for (const QString &format : pane::view::ClipboardData::RtfFormats()) {
         if (!offered->hasFormat(format))
             continue;
         const QByteArray bytes = offered->data(format);
-        std::optional<pane::store::Fragment> pasted;
+        std::optional<pane::store::Fragment> read;
         RunLongWork(window(), [&](WorkProgress &) {
             const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
-            if (std::optional<pane::store::Document> read = pane::rtf::ReadRtf(rtf))
-                pasted = read->Copy(0, read->Length());
+            if (std::optional<pane::store::Document> document = pane::rtf::ReadRtf(rtf))
+                read = document->Copy(0, document->Length());
         });
-        if (pasted) {
-            pane_.ReplaceSelection(*pasted);
-            return;
-        }
+        if (read)
+            return read;
     }
     if (!offered->hasText())
-        return;
+        return std::nullopt;
     const std::u16string text = offered->text().toStdU16String();
     const pane::store::FormatId format = pane_.FormatForTyping();
-    pane::store::Fragment pasted;
-    // Line ends pasted become paragraph breaks, as in the pane's own text.
-    RunLongWork(window(), [&](WorkProgress &) { pasted = Document().FragmentOf(base::WithLineFeeds(text), format); });
-    pane_.ReplaceSelection(pasted);
+    pane::store::Fragment typed;
+    // Line ends become paragraph breaks, as in the pane's own text.
+    RunLongWork(window(), [&](WorkProgress &) { typed = Document().FragmentOf(base::WithLineFeeds(text), format); });
+    return typed;
+}
+
+void TRichEdit::Paste(QClipboard::Mode mode)
+{
+    if (const std::optional<pane::store::Fragment> pasted = FragmentOf(QGuiApplication::clipboard()->mimeData(mode)))
+        pane_.ReplaceSelection(*pasted);
 }

@@ -32,6 +32,10 @@ void TRichEdit::mousePressEvent(QMouseEvent *event)
     const bool tripleClick = doubleClicked_.isValid() && !doubleClicked_.hasExpired(QApplication::doubleClickInterval())
         && (event->position().toPoint() - doubleClickedAt_).manhattanLength() < QApplication::startDragDistance();
     doubleClicked_.invalidate();
+    if (!tripleClick && !(event->modifiers() & Qt::ShiftModifier) && MayDragFrom(event->position())) {
+        dragFrom_ = event->position().toPoint();
+        return;
+    }
     selectingByMouse_ = true;
     if (tripleClick)
         pane_.Click(event->position(), pane::TextPane::ClickUnit::Line);
@@ -53,6 +57,14 @@ void TRichEdit::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TRichEdit::mouseMoveEvent(QMouseEvent *event)
 {
+    if (dragFrom_) {
+        if ((event->buttons() & Qt::LeftButton)
+            && (event->position().toPoint() - *dragFrom_).manhattanLength() >= QApplication::startDragDistance()) {
+            dragFrom_.reset();
+            StartDrag();
+        }
+        return;
+    }
     if (!selectingByMouse_ || !(event->buttons() & Qt::LeftButton))
         return;
     mouseAt_ = event->position().toPoint();
@@ -72,6 +84,12 @@ void TRichEdit::AutoScroll()
 
 void TRichEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    // A press inside the selection that did not drag places the caret, as any click does.
+    if (event->button() == Qt::LeftButton && dragFrom_) {
+        dragFrom_.reset();
+        pane_.Click(event->position(), pane::TextPane::ClickUnit::Place);
+        return;
+    }
     if (event->button() == Qt::LeftButton && selectingByMouse_) {
         selectingByMouse_ = false;
         autoScroll_.stop();

@@ -134,6 +134,11 @@ class Node:
         return self._call("org.a11y.atspi.Text", "SetCaretOffset",
                           GLib.Variant("(i)", (offset,)), reply="(b)")[0]
 
+    def character_extents(self, offset):
+        """(x, y, width, height) of the character at `offset`, on the screen."""
+        return self._call("org.a11y.atspi.Text", "GetCharacterExtents",
+                          GLib.Variant("(iu)", (offset, 0)), reply="(iiii)")
+
     def extents(self):
         """(x, y, width, height) on the screen."""
         return self._call("org.a11y.atspi.Component", "GetExtents",
