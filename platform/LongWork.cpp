@@ -49,9 +49,11 @@ bool IsInput(QEvent::Type type)
     }
 }
 
-// While work runs: keys and clicks go nowhere, as in a window whose one thread is busy (replayed
-// later they would miss the window's shortcuts), a close of the window asks the work to stop,
-// and past a moment the pointer and a bar in the window show that it is busy.
+// While work runs: keys and clicks wait in the window system's queue until it ends, as in a
+// window whose one thread is busy, and then go where they would have gone, shortcuts and all;
+// what is handed to a widget directly meanwhile (a drop, a program's own event) goes nowhere.
+// A close of the window asks the work to stop, and past a moment the pointer and a bar in the
+// window show that it is busy.
 class BusyWindow : public QObject {
 public:
     BusyWindow(QWidget *window, WorkProgress &progress) : window_(window), progress_(progress)
@@ -136,7 +138,7 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
             }
             QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
         });
-        loop.exec();
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
         worker.join();
         closeWanted = busy.CloseWanted();
     }

@@ -21,8 +21,9 @@ private:
 };
 
 // Runs `work` on a worker thread while this thread keeps `window` painted and answering screen
-// readers, and holds its input, as a window busy with one task does: past a quarter of a
-// second the busy pointer and a progress bar show. Closing the window meanwhile asks the work
-// to stop, and closes the window once the work has ended well. Returns when the work has ended;
+// readers, and holds its input until the work ends, as a window busy with one task does: keys
+// typed meanwhile take effect afterwards, in order. Past a quarter of a second the busy
+// pointer and a progress bar show. Closing the window meanwhile asks the work to stop, and
+// closes the window once the work has ended well. Returns when the work has ended;
 // an exception it threw is thrown again here, and the window stays open to show it.
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work);

@@ -80,6 +80,46 @@ def billion_list_is_small(session):
     expect(watch.peak_mib < 200, f"the window took {watch.peak_mib} MiB for a list it describes")
 
 
+LINE_START = 5  # AtspiTextBoundaryType
+
+
+def line_starts_above(pane, offset, count):
+    """The starts of the line holding `offset` and of the `count` - 1 lines above it."""
+    starts = []
+    for _ in range(count):
+        _, start, _ = pane.text_at_offset(offset, LINE_START)
+        starts.append(start)
+        offset = start - 1
+    return starts
+
+
+def billion_list_holds_its_lines(session):
+    """Tab and Ctrl+End typed while the list to 10^9 is being made take effect once it shows;
+    then a key every 100 ms for 10 s at its end: the lines on screen never break elsewhere,
+    and each key shows at once."""
+    session.type("1000000000")
+    session.key("Return", "Tab", "ctrl+End")
+    pane = session.list_pane
+    harness.wait_for(lambda: pane.character_count == 501959790, "the list to 10^9", timeout=4 * harness.TIMEOUT)
+    session.wait_focused(pane)
+    harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end, as Ctrl+End asked")
+    shown = line_starts_above(pane, 501959789, 3)
+    latencies = []
+    length = 501959790
+    start = time.monotonic()
+    for key in range(100):
+        time.sleep(max(0.0, start + key * 0.1 - time.monotonic()))
+        typed = time.monotonic()
+        session.key(str(key % 10))
+        length += 1
+        harness.wait_for(lambda: pane.character_count == length, f"key {key} shown", interval=0.002)
+        latencies.append(time.monotonic() - typed)
+        now = line_starts_above(pane, shown[0], 3)
+        expect(now == shown, f"after key {key} the lines start at {now}, not {shown}")
+    latencies.sort()
+    print(f"keys through the window: median {latencies[50] * 1000:.0f} ms, max {latencies[-1] * 1000:.0f} ms")
+
+
 def clipboard_is_read_twice(session):
     """The list to 10^8 selected and copied: another program reads its 51,099,000 bytes from
     the clipboard, and again, while the window answers."""
@@ -108,5 +148,6 @@ if __name__ == "__main__":
     else:
         harness.run_scenarios({
             "billion_list_is_small": billion_list_is_small,
+            "billion_list_holds_its_lines": billion_list_holds_its_lines,
             "clipboard_is_read_twice": clipboard_is_read_twice,
         })

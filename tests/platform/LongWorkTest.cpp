@@ -1,7 +1,8 @@
 // Long work runs on a worker while the window keeps answering: nothing shows for a short task;
-// past a quarter second the busy pointer and the work's progress show; keys and clicks go
-// nowhere meanwhile; a close asks the work to stop and closes the window after it; a failure
-// comes back to the caller.
+// past a quarter second the busy pointer and the work's progress show; keys handed to a widget
+// meanwhile go nowhere (those from the window system wait for the work, as the end-to-end
+// tests show); a close asks the work to stop and closes the window after it; a failure comes
+// back to the caller.
 #include "platform/Exception.h"
 #include "platform/LongWork.h"
 
