@@ -11,8 +11,10 @@ from harness import RESULTS_FILE, expect
 # How long the window is watched after the load, while it counts the lines.
 WATCH_AFTER = 10
 # The memory a load may take beyond what the program held before: a few times the file, and
-# the fonts made for it.
+# the fonts made for it. A table of a million fonts costs the reader tens of bytes a font, in
+# a file of thirty bytes a font.
 MEMORY_TIMES_FILE = 6
+MEMORY_TIMES_FONT_TABLE = 10
 MEMORY_FOR_FONTS = 32 << 20
 
 
@@ -52,7 +54,7 @@ def colours_each_once():
     return rtf(color_table(1000000), body), 1000000
 
 
-def load_watching(session, make):
+def load_watching(session, make, memory_times=MEMORY_TIMES_FILE):
     content, characters = make()
     with open(session.path(RESULTS_FILE), "wb") as file:
         file.write(content)
@@ -62,10 +64,11 @@ def load_watching(session, make):
                 timeout=4 * harness.TIMEOUT)
     watch.go_on(WATCH_AFTER)
     watch.report(make.__name__, len(content))
+    # Twice the time a poll waits: a poll's own way through two buses on a shared machine.
     expect(watch.longest_pause * 1000 <= 2 * watching.ANSWER_WITHIN_MS,
            f"the window did not answer for {watch.longest_pause * 1000:.0f} ms")
     grown = (watch.peak_kib - watch.baseline_kib) * 1024
-    expect(grown <= MEMORY_TIMES_FILE * len(content) + MEMORY_FOR_FONTS,
+    expect(grown <= memory_times * len(content) + MEMORY_FOR_FONTS,
            f"the load took {grown / len(content):.1f} times the file's size")
 
 
@@ -73,6 +76,9 @@ if __name__ == "__main__":
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: the sanitizers' build cannot answer within 100 ms")
     else:
-        harness.run_scenarios({make.__name__: lambda session, make=make: load_watching(session, make)
-                               for make in (sizes_each_once, colour_size_pairs, fonts_each_once,
-                                            colours_each_once)})
+        harness.run_scenarios({
+            "sizes_each_once": lambda session: load_watching(session, sizes_each_once),
+            "colour_size_pairs": lambda session: load_watching(session, colour_size_pairs),
+            "fonts_each_once": lambda session: load_watching(session, fonts_each_once, MEMORY_TIMES_FONT_TABLE),
+            "colours_each_once": lambda session: load_watching(session, colours_each_once),
+        })

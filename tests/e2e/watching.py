@@ -14,11 +14,16 @@ POLL_EVERY = 0.05
 ANSWER_WITHIN_MS = 100
 
 
-def _status_kib(pid, field):
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            if line.startswith(field + ":"):
-                return int(line.split()[1])
+def status_kib(pid, field):
+    """A field of the program's /proc status in KiB; 0 once the program has ended (the test says
+    why)."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith(field + ":"):
+                    return int(line.split()[1])
+    except FileNotFoundError:
+        pass
     return 0
 
 
@@ -27,7 +32,7 @@ class Watch:
         self.session = session
         self.pane = session.list_pane
         self.pid = session.process.pid
-        self.baseline_kib = _status_kib(self.pid, "RssAnon")
+        self.baseline_kib = status_kib(self.pid, "RssAnon")
         self.peak_kib = self.baseline_kib
         self.longest_pause = 0.0
         self.polls = 0
@@ -60,8 +65,7 @@ class Watch:
                 self.longest_pause = max(self.longest_pause, now - self._unanswered_since)
             self._unanswered_since = None
             self.longest_pause = max(self.longest_pause, now - sent)
-        if self.session.process.poll() is None:
-            self.peak_kib = max(self.peak_kib, _status_kib(self.pid, "RssAnon"))
+        self.peak_kib = max(self.peak_kib, status_kib(self.pid, "RssAnon"))
         time.sleep(max(0.0, sent + POLL_EVERY - time.monotonic()))
         return value
 
