@@ -57,14 +57,10 @@ class Watch:
         value = self.count()
         now = time.monotonic()
         self.polls += 1
-        if value is None:
-            if self._unanswered_since is None:
-                self._unanswered_since = sent
-        else:
-            if self._unanswered_since is not None:
-                self.longest_pause = max(self.longest_pause, now - self._unanswered_since)
-            self._unanswered_since = None
-            self.longest_pause = max(self.longest_pause, now - sent)
+        # A pause runs from the first poll left unanswered; one that has not ended counts too.
+        waiting_since = sent if self._unanswered_since is None else self._unanswered_since
+        self.longest_pause = max(self.longest_pause, now - waiting_since)
+        self._unanswered_since = waiting_since if value is None else None
         self.peak_kib = max(self.peak_kib, status_kib(self.pid, "RssAnon"))
         time.sleep(max(0.0, sent + POLL_EVERY - time.monotonic()))
         return value
