@@ -6,8 +6,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <functional>
-#include <string_view>
 #include <tuple>
 
 namespace pane::layout {
@@ -16,7 +14,10 @@ std::size_t Fonts::KeyHash::operator()(const store::CharFormat &key) const
 {
     const std::uint64_t style = std::uint64_t(std::uint32_t(key.halfPoints)) << 3 | std::uint64_t(key.bold) << 2
         | std::uint64_t(key.italic) << 1 | std::uint64_t(key.underline);
-    return std::hash<std::u16string_view>()(key.family.Name()) ^ std::size_t(style * 0x9e3779b97f4a7c15ull);
+    // A document's format table keeps each family name once, so the name's place stands for it:
+    // a million formats under a long name are not hashed a character at a time.
+    const auto family = std::uint64_t(reinterpret_cast<std::uintptr_t>(&key.family.Name()));
+    return std::size_t((family ^ style) * 0x9e3779b97f4a7c15ull);
 }
 
 void Fonts::SetBase(const QFont &font)
