@@ -116,7 +116,7 @@ public:
     std::optional<QRectF> PlaceRect(Position at) { return shown_.CaretRect(at); }
     Position PositionAt(QPointF point) { return shown_.PositionAt(point); }
     std::optional<Position> CharacterAt(QPointF point) { return shown_.CharacterAt(point); }
-    const layout::FontOfFormat &FontOf(store::FormatId format) { return fonts_.Of(format); }
+    const layout::MeasuredFont &FontOf(store::FormatId format) { return fonts_.Of(format); }
     // The format text typed at the selection takes.
     store::FormatId FormatForTyping() const;
 

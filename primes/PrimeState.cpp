@@ -1,5 +1,6 @@
 #include "primes/PrimeState.h"
 
+#include "base/MemoryLeft.h"
 #include "primes/DecimalText.h"
 #include "primes/FieldNumber.h"
 #include "primes/PrimeListText.h"
@@ -10,10 +11,15 @@
 namespace {
 // The primes below the first candidate.
 constexpr const char kSeedText[] = "2 3 5 7 11 13 ";
+// What a search takes beyond what the window holds: its counting threads' stacks and sieves,
+// the counts that describe the list and the blocks of its text the pane reads. The list to the
+// top limit took 21 MiB of resident memory more, and its threads 8 MiB of address space each.
+constexpr std::uint64_t kSearchMemory = std::uint64_t{32} << 20;
 } // namespace
 
 void TPrimeState::SearchPrimes()
 {
+    base::RefuseUnlessMemoryFor(kSearchMemory);
     Candidate = LastCandidate(Limit);
     // The seed text is the list of the primes below the first candidate: the description of
     // every prime up to the last candidate holds both.

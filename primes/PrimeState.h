@@ -18,7 +18,8 @@ public:
 
     // Rebuilds Results for the current Limit: the seed text, then every prime up to the
     // walk's last candidate, described by one counting pass of the sieve rather than written
-    // out. Candidate ends on that last candidate.
+    // out. Candidate ends on that last candidate. Throws std::bad_alloc, changing nothing, when
+    // the memory a search takes is not left.
     void SearchPrimes();
 
     // The same list by the walk of passes of two and the divisor test as first written:

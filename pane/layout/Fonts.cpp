@@ -1,55 +1,23 @@
 #include "pane/layout/Fonts.h"
 
-#include "base/Utf16.h"
-#include "base/Windows1252.h"
-
 #include <QColor>
+#include <QFontInfo>
 #include <QString>
 
-#include <limits>
+#include <cmath>
+#include <cstdlib>
+#include <tuple>
 
 namespace pane::layout {
 
-FontOfFormat::FontOfFormat(const QFont &font, QTextCharFormat charFormat)
-    : font_(font), metrics_(font), charFormat_(std::move(charFormat)), ascent_(metrics_.ascent()),
-      descent_(metrics_.descent()), leading_(std::max<qreal>(metrics_.leading(), 0))
+std::size_t Fonts::KeyHash::operator()(const store::CharFormat &key) const
 {
-    latin_.fill(std::numeric_limits<float>::quiet_NaN());
-    narrow_.fill(std::numeric_limits<float>::quiet_NaN());
-}
-
-float FontOfFormat::MeasureByte(unsigned char byte) const
-{
-    return Measure(base::DecodeWindows1252(byte));
-}
-
-float FontOfFormat::Measure(char16_t character) const
-{
-    if (character == u'\n' || character == 0x2028)
-        return 0;
-    return float(metrics_.horizontalAdvance(QChar(character)));
-}
-
-float FontOfFormat::OtherAdvance(char16_t character)
-{
-    // A lone surrogate is measured with its pair (PairAdvance) or not at all.
-    if (base::IsSurrogate(character))
-        return 0;
-    const auto [entry, added] = others_.try_emplace(character, 0.0f);
-    if (added)
-        entry->second = Measure(character);
-    return entry->second;
-}
-
-float FontOfFormat::PairAdvance(char16_t high, char16_t low)
-{
-    const char32_t code = base::CodePointOf(high, low);
-    const auto [entry, added] = others_.try_emplace(code, 0.0f);
-    if (added) {
-        const QChar pair[2] = {QChar(high), QChar(low)};
-        entry->second = float(metrics_.horizontalAdvance(QString(pair, 2)));
-    }
-    return entry->second;
+    const std::uint64_t style = std::uint64_t(std::uint32_t(key.halfPoints)) << 3 | std::uint64_t(key.bold) << 2
+        | std::uint64_t(key.italic) << 1 | std::uint64_t(key.underline);
+    // A document's format table keeps each family name once, so the name's place stands for it:
+    // a million formats under a long name are not hashed a character at a time.
+    const auto family = std::uint64_t(reinterpret_cast<std::uintptr_t>(&key.family.Name()));
+    return std::size_t((family ^ style) * 0x9e3779b97f4a7c15ull);
 }
 
 void Fonts::SetBase(const QFont &font)
@@ -58,37 +26,92 @@ void Fonts::SetBase(const QFont &font)
     // Kerning would make a line's drawn width differ from the sum of its characters' advances,
     // by which lines are broken.
     base_.setKerning(false);
-    fonts_.clear();
+    baseHalfPoints_ = int(std::lround(QFontInfo(base_).pointSizeF() * 2));
+    Forget();
 }
 
 void Fonts::SetFormats(const store::FormatTable *formats)
 {
     formats_ = formats;
-    fonts_.clear();
+    Forget();
 }
 
-FontOfFormat &Fonts::Of(store::FormatId format)
+void Fonts::Forget()
 {
-    if (format >= fonts_.size())
-        fonts_.resize(std::max<std::size_t>(format + 1, formats_ ? formats_->Size() : 1));
-    std::unique_ptr<FontOfFormat> &font = fonts_[format];
-    if (!font) {
-        const store::CharFormat &wanted = formats_ ? formats_->Get(format) : store::CharFormat{};
-        QFont qfont = base_;
-        if (!wanted.family.Empty())
-            qfont.setFamilies({QString::fromStdU16String(wanted.family.Name())});
-        if (wanted.halfPoints > 0)
-            qfont.setPointSizeF(wanted.halfPoints / 2.0);
-        qfont.setBold(wanted.bold);
-        qfont.setItalic(wanted.italic);
-        qfont.setUnderline(wanted.underline);
-        QTextCharFormat charFormat;
-        charFormat.setFont(qfont, QTextCharFormat::FontPropertiesAll);
-        if (wanted.color)
-            charFormat.setForeground(QColor::fromRgb(QRgb(*wanted.color)));
-        font = std::make_unique<FontOfFormat>(qfont, std::move(charFormat));
+    fontOfFormat_.clear();
+    fonts_.clear();
+    keys_.clear();
+    made_.clear();
+    nearest_.clear();
+}
+
+std::uint32_t Fonts::Choose(store::FormatId format)
+{
+    if (format >= fontOfFormat_.size())
+        fontOfFormat_.resize(std::max<std::size_t>(format + 1, formats_ ? formats_->Size() : 1), kNotChosen);
+    store::CharFormat key = formats_ ? formats_->Get(format) : store::CharFormat{};
+    key.color.reset();
+    return fontOfFormat_[format] = FontFor(key);
+}
+
+std::uint32_t Fonts::FontFor(const store::CharFormat &key)
+{
+    if (const auto found = made_.find(key); found != made_.end())
+        return found->second;
+    // The pane's own font is always made, so that every other has a nearest.
+    if (fonts_.empty() && !(key == store::CharFormat{}))
+        Make(store::CharFormat{});
+    if (fonts_.size() < kMaxFonts)
+        return Make(key);
+    if (const auto found = nearest_.find(key); found != nearest_.end())
+        return found->second;
+    if (nearest_.size() >= kMaxNearestKept)
+        nearest_.clear();
+    return nearest_[key] = Nearest(key);
+}
+
+std::uint32_t Fonts::Make(const store::CharFormat &key)
+{
+    QFont font = base_;
+    if (!key.family.Empty())
+        font.setFamilies({QString::fromStdU16String(key.family.Name())});
+    if (key.halfPoints > 0)
+        font.setPointSizeF(key.halfPoints / 2.0);
+    font.setBold(key.bold);
+    font.setItalic(key.italic);
+    font.setUnderline(key.underline);
+    const auto index = std::uint32_t(fonts_.size());
+    fonts_.push_back(std::make_unique<MeasuredFont>(font));
+    keys_.push_back(key);
+    made_.emplace(key, index);
+    return index;
+}
+
+std::uint32_t Fonts::Nearest(const store::CharFormat &key) const
+{
+    // The family first, then the style, then the size.
+    const auto size = [&](int halfPoints) { return halfPoints > 0 ? halfPoints : baseHalfPoints_; };
+    const auto distance = [&](const store::CharFormat &made) {
+        return std::tuple(!(made.family == key.family), int(made.bold != key.bold) + int(made.italic != key.italic),
+                          made.underline != key.underline, std::abs(size(made.halfPoints) - size(key.halfPoints)));
+    };
+    std::uint32_t nearest = 0;
+    for (std::uint32_t index = 1; index < keys_.size(); ++index) {
+        if (distance(keys_[index]) < distance(keys_[nearest]))
+            nearest = index;
     }
-    return *font;
+    return nearest;
+}
+
+QTextCharFormat Fonts::CharFormatOf(store::FormatId format)
+{
+    QTextCharFormat charFormat;
+    charFormat.setFont(Of(format).Font(), QTextCharFormat::FontPropertiesAll);
+    if (formats_) {
+        if (const std::optional<std::uint32_t> &color = formats_->Get(format).color)
+            charFormat.setForeground(QColor::fromRgb(QRgb(*color)));
+    }
+    return charFormat;
 }
 
 } // namespace pane::layout

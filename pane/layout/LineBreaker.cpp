@@ -155,7 +155,7 @@ Position LineBreaker::BreakCharacters(Position lineStart, const std::function<bo
     bool stopped = false;
     const std::array<BreakClass, 256> &narrowClasses = Windows1252BreakClasses();
     document_.ForEachSpan(lineStart, document_.Length(), [&](Position spanStart, const store::TextSpan &span) {
-        FontOfFormat &font = fonts_.Of(span.format);
+        MeasuredFont &font = fonts_.Of(span.format);
         for (std::uint32_t i = 0; i < span.length; ++i) {
             const Position at = spanStart + i;
             BreakClass kind;
@@ -198,7 +198,7 @@ std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
     const std::uint64_t key = std::uint64_t(format) << 8 | std::uint64_t(digits);
     if (const auto found = numbersPerLine_.find(key); found != numbersPerLine_.end())
         return found->second;
-    FontOfFormat &font = fonts_.Of(format);
+    MeasuredFont &font = fonts_.Of(format);
     const float digit = font.NarrowAdvance('0');
     bool equalDigits = true;
     for (unsigned char c = '1'; c <= '9'; ++c)
@@ -324,7 +324,7 @@ std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphS
     const std::u16string text = document_.Text(paragraphStart, end);
     QList<QTextLayout::FormatRange> ranges;
     document_.ForEachSpan(paragraphStart, end, [&](Position spanStart, const store::TextSpan &span) {
-        ranges.append({int(spanStart - paragraphStart), int(span.length), fonts_.Of(span.format).CharFormat()});
+        ranges.append({int(spanStart - paragraphStart), int(span.length), fonts_.CharFormatOf(span.format)});
     });
     QTextLayout &layout = paragraph->layout;
     const QString qtext = QString::fromStdU16String(text);
@@ -409,14 +409,14 @@ LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
     // An empty line is as high as the format at its place.
     const Position to = std::max(line.next, line.start + 1);
     document_.ForEachSpan(line.start, std::min(to, document_.Length()), [&](Position, const store::TextSpan &span) {
-        FontOfFormat &font = fonts_.Of(span.format);
+        MeasuredFont &font = fonts_.Of(span.format);
         height.ascent = std::max(height.ascent, font.Ascent());
         height.descent = std::max(height.descent, font.Descent());
         height.leading = std::max(height.leading, font.Leading());
     });
     if (height.Total() == 0) {
         const Position at = std::max<Position>(std::min(line.start, document_.Length() - 1), 0);
-        FontOfFormat &font = fonts_.Of(document_.Length() > 0 ? document_.FormatAt(at) : store::FormatTable::kPaneFormat);
+        MeasuredFont &font = fonts_.Of(document_.Length() > 0 ? document_.FormatAt(at) : store::FormatTable::kPaneFormat);
         height = {font.Ascent(), font.Descent(), font.Leading()};
     }
     return height;

@@ -26,6 +26,7 @@ LineIndex::LineIndex(const store::Document &document, LineBreaker &breaker) : do
 void LineIndex::Restart()
 {
     measuredCharacters_ = measuredLines_ = 0;
+    stopped_.reset();
     chunks_.assign(document_.ChunkCount(), ChunkLines{});
     chunks_[0].entryKnown = true;
     trustedBefore_ = 0;
@@ -54,28 +55,48 @@ std::int64_t LineIndex::Estimate(std::size_t chunk) const
     return chunk + 1 == document_.ChunkCount() ? std::max<std::int64_t>(lines, 1) : lines;
 }
 
-std::int32_t LineIndex::Count(std::size_t chunk)
+std::optional<std::int32_t> LineIndex::Count(std::size_t chunk, std::chrono::steady_clock::time_point deadline)
 {
     ChunkLines &counted = chunks_[chunk];
     const Position chunkStart = document_.ChunkStart(chunk);
     const Position chunkEnd = document_.ChunkEnd(chunk);
     const bool last = chunk + 1 == chunks_.size();
 
-    // The lines before the chunk's last clean mark stand as they were counted.
-    std::size_t keptMarks = 0;
-    if (counted.counted) {
-        const auto clean = std::lower_bound(counted.marks.begin(), counted.marks.end(), counted.cleanBefore);
-        keptMarks = std::size_t(clean - counted.marks.begin());
-    }
     Position from = chunkStart - counted.carryIn;
     std::int64_t lines = 0;
-    if (keptMarks > 0) {
-        from = chunkStart + counted.marks[keptMarks - 1];
-        lines = std::int64_t(keptMarks - 1) * kMarkEvery;
+    std::int32_t longest = 0;
+    Position measuredTo = chunkStart;
+    std::int64_t linesMeasured = 0;
+    if (stopped_ && stopped_->chunk == chunk) {
+        from = measuredTo = stopped_->from;
+        lines = linesMeasured = stopped_->lines;
+        longest = stopped_->longest;
+    } else {
+        // The lines before the chunk's last clean mark stand as they were counted.
+        std::size_t keptMarks = 0;
+        if (counted.counted) {
+            const auto clean = std::lower_bound(counted.marks.begin(), counted.marks.end(), counted.cleanBefore);
+            keptMarks = std::size_t(clean - counted.marks.begin());
+        }
+        if (keptMarks > 0) {
+            from = chunkStart + counted.marks[keptMarks - 1];
+            lines = std::int64_t(keptMarks - 1) * kMarkEvery;
+            longest = counted.longest;
+        }
+        counted.marks.resize(keptMarks > 0 ? keptMarks - 1 : 0);
     }
-    counted.marks.resize(keptMarks > 0 ? keptMarks - 1 : 0);
-    std::int32_t longest = keptMarks > 0 ? counted.longest : 0;
+    stopped_.reset();
 
+    // Whether the count stops before the line starting at `start`: only between lines of the
+    // chunk, where it can go on from, and after one line at least, so that it goes on.
+    const Position resumedFrom = from;
+    const auto timeUp = [&](Position start) {
+        if (start <= resumedFrom || start < chunkStart || start >= chunkEnd || std::chrono::steady_clock::now() < deadline)
+            return false;
+        stopped_ = StoppedCount{chunk, start, lines, longest};
+        Measure(chunk, start - measuredTo, lines - linesMeasured);
+        return true;
+    };
     std::int32_t carryOut = 0;
     // Takes the line [start, next); false once the chunk's lines are all counted.
     const auto take = [&](Position start, Position next) {
@@ -94,8 +115,10 @@ std::int32_t LineIndex::Count(std::size_t chunk)
         return true;
     };
     breaker_.ForEachLine(
-        from, [&](const LineSpan &line) { return take(line.start, line.next); },
-        [&](Position start, Position length, std::int64_t count) {
+        from, [&](const LineSpan &line) { return !timeUp(line.start) && take(line.start, line.next); },
+        [&](Position start, Position length, std::int64_t count) -> std::int64_t {
+            if (timeUp(start))
+                return 0;
             // By arithmetic: the lines that end by the chunk's end, counted from the first that
             // starts in it; then the one that reaches past its end, or starts after it, as any.
             const std::int64_t before = std::clamp<std::int64_t>(CeilDiv(chunkStart - start, length), 0, count);
@@ -112,11 +135,9 @@ std::int32_t LineIndex::Count(std::size_t chunk)
             take(next, next + length);
             return whole + (next < chunkEnd ? 1 : 0);
         });
-    const store::TextChunk &text = document_.Chunk(chunk);
-    if (lines > text.BreakCount()) {
-        measuredCharacters_ += double(text.Length()) - text.BreakCount();
-        measuredLines_ += double(lines - text.BreakCount());
-    }
+    if (stopped_)
+        return std::nullopt;
+    Measure(chunk, chunkEnd - measuredTo, lines - linesMeasured);
     counted.lines = lines;
     counted.longest = longest;
     counted.counted = true;
@@ -126,6 +147,18 @@ std::int32_t LineIndex::Count(std::size_t chunk)
     return carryOut;
 }
 
+void LineIndex::Measure(std::size_t chunk, Position characters, std::int64_t lines)
+{
+    // The chunk's paragraph breaks are taken to lie evenly over it.
+    const store::TextChunk &text = document_.Chunk(chunk);
+    const double breaks = text.Length() > 0 ? double(text.BreakCount()) * double(characters) / double(text.Length()) : 0;
+    if (double(lines) > breaks) {
+        measuredCharacters_ += double(characters) - breaks;
+        measuredLines_ += double(lines) - breaks;
+    }
+    prefixValid_ = false;
+}
+
 bool LineIndex::CountSome(std::chrono::steady_clock::duration budget)
 {
     const auto deadline = std::chrono::steady_clock::now() + budget;
@@ -133,17 +166,22 @@ bool LineIndex::CountSome(std::chrono::steady_clock::duration budget)
         const std::size_t chunk = trustedBefore_;
         if (!chunks_[chunk].entryKnown) {
             // A new chunk learns where its first line starts from the chunk before it.
-            chunks_[chunk].carryIn = Count(chunk - 1);
+            const std::optional<std::int32_t> carryIn = Count(chunk - 1, deadline);
+            if (!carryIn)
+                break;
+            chunks_[chunk].carryIn = *carryIn;
             chunks_[chunk].entryKnown = true;
             chunks_[chunk].cleanBefore = 0;
         }
         if (!chunks_[chunk].Exact()) {
-            const std::int32_t carryOut = Count(chunk);
+            const std::optional<std::int32_t> carryOut = Count(chunk, deadline);
+            if (!carryOut)
+                break;
             if (chunk + 1 < chunks_.size()) {
                 ChunkLines &next = chunks_[chunk + 1];
                 // The next chunk's count stands only if its first line still starts where it did.
-                if (!next.entryKnown || next.carryIn != carryOut) {
-                    next.carryIn = carryOut;
+                if (!next.entryKnown || next.carryIn != *carryOut) {
+                    next.carryIn = *carryOut;
                     next.entryKnown = true;
                     next.cleanBefore = 0;
                 }
@@ -256,6 +294,7 @@ LineIndex::LinePlace LineIndex::LineNumbered(std::int64_t index)
 
 void LineIndex::ChunksReplaced(std::size_t first, std::size_t removed, std::size_t inserted)
 {
+    stopped_.reset();
     // The first chunk still starts where it did, so the line crossing into it too, and its
     // lines before the edit.
     ChunkLines kept = first < chunks_.size() ? std::move(chunks_[first]) : ChunkLines{};
@@ -279,6 +318,7 @@ void LineIndex::TextReplaced(Position at, Position, Position inserted)
     // Where a line ends depends on the first word of the next line, so an edit can move the
     // end of the line before its own: lines starting up to two lines before it are counted
     // again, two of the longest lines known there, or of the longest lines there can be.
+    stopped_.reset();
     const std::size_t edited = document_.ChunkIndexOf(at);
     Position reach = LineBreaker::kMaxLineLength;
     if (chunks_[edited].longest > 0 && (edited == 0 || chunks_[edited - 1].longest > 0))

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pane::layout {
@@ -35,7 +36,8 @@ public:
     LinePlace LineAt(Position at);
     LinePlace LineNumbered(std::int64_t index);
 
-    // Counts chunks for about `budget`; true while some remain.
+    // Counts lines for about `budget`, stopping within a chunk when it runs out; true while
+    // some remain.
     bool CountSome(std::chrono::steady_clock::duration budget);
 
     void ChunksReplaced(std::size_t first, std::size_t removed, std::size_t inserted) override;
@@ -68,16 +70,31 @@ private:
     std::uint32_t KnownBefore(std::size_t chunk) const;
     std::int64_t LinesOf(std::size_t chunk) const;
     std::int64_t Estimate(std::size_t chunk) const;
-    // Counts one chunk from its last clean mark (or its entry); gives the entry of the next.
-    std::int32_t Count(std::size_t chunk);
+    // Counts one chunk from its last clean mark (or its entry), or on from where the count
+    // of it last stopped, until `deadline`; gives the entry of the next chunk once the chunk
+    // is counted, nothing when the time ran out first.
+    std::optional<std::int32_t> Count(std::size_t chunk, std::chrono::steady_clock::time_point deadline);
+    // Takes `characters` of a chunk, counted into `lines`, into the measure of how many
+    // characters a wrapped line holds, by which uncounted chunks are estimated.
+    void Measure(std::size_t chunk, Position characters, std::int64_t lines);
     const std::vector<std::int64_t> &Prefix();
     // Walks the lines from a known line start, numbered from `index`, to the one holding `at`.
     LinePlace Walk(Position from, std::int64_t index, Position at);
     // The last known line start at or before `at`, by the chunk's marks below `limit`.
     LinePlace MarkBefore(std::size_t chunk, Position at, std::uint32_t limit);
 
+    // A count stopped within a chunk, to go on from: the next line to take and the totals of
+    // those taken. Any change forgets it.
+    struct StoppedCount {
+        std::size_t chunk = 0;
+        Position from = 0;
+        std::int64_t lines = 0;
+        std::int32_t longest = 0;
+    };
+
     const store::Document &document_;
     LineBreaker &breaker_;
+    std::optional<StoppedCount> stopped_;
     std::vector<ChunkLines> chunks_;
     std::size_t trustedBefore_ = 0;   // every chunk below is counted from a true entry
     std::vector<std::int64_t> prefix_;

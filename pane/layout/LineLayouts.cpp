@@ -52,7 +52,7 @@ LaidLine LineLayouts::Make(const LineSpan &span)
     const std::size_t textLength = key.size();
     QList<QTextLayout::FormatRange> ranges;
     document_.ForEachSpan(span.start, end, [&](Position start, const store::TextSpan &text) {
-        ranges.append({int(start - span.start), int(text.length), fonts_.Of(text.format).CharFormat()});
+        ranges.append({int(start - span.start), int(text.length), fonts_.CharFormatOf(text.format)});
         // The key: the text, then each run's start and format, then the direction.
         key += char16_t(start - span.start);
         key += char16_t(text.format & 0xFFFF);

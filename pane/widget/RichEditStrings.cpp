@@ -1,10 +1,12 @@
 #include "pane/widget/RichEdit.h"
 
+#include "base/MemoryLeft.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
 #include "platform/files/ResultsFile.h"
 #include "platform/LongWork.h"
 
+#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
@@ -26,13 +28,26 @@ pane::store::Document ReadContent(const QString &fileName)
     }
 }
 
+// A load holds the file's bytes and the document built from them, beside the pane's own until
+// it replaces it; a saved list's document takes about the file's size again. Less memory left
+// than that is a load refused before it starts, rather than one the system kills halfway.
+void RefuseUnlessMemoryToLoad(const QString &fileName)
+{
+    const QFileInfo file(fileName);
+    if (file.isFile())
+        base::RefuseUnlessMemoryFor(2 * std::uint64_t(file.size()));
+}
+
 } // namespace
 
 void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
     pane::store::Document loaded;
-    RunLongWork(owner_.window(), [&](WorkProgress &) { loaded = ReadContent(fileName); });
+    RunLongWork(owner_.window(), [&](WorkProgress &) {
+        RefuseUnlessMemoryToLoad(fileName);
+        loaded = ReadContent(fileName);
+    });
     owner_.SetDocument(std::move(loaded));
 }
 

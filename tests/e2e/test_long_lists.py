@@ -9,18 +9,8 @@ import threading
 import time
 
 import harness
+import watching
 from harness import expect
-
-
-def resident_anonymous_mib(pid):
-    try:
-        with open(f"/proc/{pid}/status") as status:
-            for line in status:
-                if line.startswith("RssAnon:"):
-                    return int(line.split()[1]) // 1024
-    except FileNotFoundError:  # the program has ended; the test says why
-        pass
-    return 0
 
 
 class Watch:
@@ -39,7 +29,7 @@ class Watch:
         pane = self.session.list_pane
         last_answer = time.monotonic()
         while not self._stop:
-            self.peak_mib = max(self.peak_mib, resident_anonymous_mib(self.session.process.pid))
+            self.peak_mib = max(self.peak_mib, watching.status_kib(self.session.process.pid, "RssAnon") // 1024)
             try:
                 pane.character_count
                 last_answer = time.monotonic()

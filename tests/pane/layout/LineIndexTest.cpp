@@ -143,6 +143,28 @@ TEST_F(PaneLines, EditsAnywhereAreRecountedToTheSameLinesAsAWholeLayout)
     }
 }
 
+TEST_F(PaneLines, ASpentBudgetStopsTheCountWithinAChunkAndItGoesOnToTheSameLines)
+{
+    // The window waits no longer than one slice for a key, whatever a chunk holds.
+    std::mt19937 random(19);
+    document_.ReplaceWith(MixedDocument());
+    fonts_.SetFormats(&document_.Formats());
+    const std::vector<Position> starts = AllLineStarts();
+    int slices = 0;
+    while (layout_.CountSome(std::chrono::steady_clock::duration::zero())) {
+        ++slices;
+        // Edits between slices, one of them in the chunk whose count has stopped.
+        if (slices == 40 || slices == 3000) {
+            const Position at = layout_.LineNumbered(layout_.LineCount() / 2).start;
+            document_.Insert(at, u"12 ", pane::store::FormatTable::kPaneFormat);
+            document_.Remove(at, at + 3);
+        }
+    }
+    // Its 2000 short paragraphs lie in one chunk.
+    EXPECT_GT(slices, 2000) << "a line a slice where lines are broken one by one, not a chunk";
+    ExpectCountsMatch(starts, random);
+}
+
 TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
 {
     std::mt19937 random(13);

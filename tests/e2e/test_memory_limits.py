@@ -1,0 +1,144 @@
+"""Memory limits through the real window: a load or a search that needs more memory than the
+process's limits leave is refused with the program's box before anything changes, and the
+program goes on with its list.
+
+The limits are set on the running program once its window is up, a little above what it holds,
+so that the load or the search, and nothing else, meets them: its address space (RLIMIT_AS) with
+prlimit, which every Linux machine offers, and a memory cgroup of its own, where the machine
+lets the tests make one (root and a writable cgroup file system, version 1 or 2); there, without
+the refusal, the kernel would kill the program."""
+
+import contextlib
+import os
+import subprocess
+
+import harness
+from harness import PRIMES_TO_101, RESULTS_FILE, expect
+
+# The file to load: sparse, since its size alone tells the program what the load needs.
+FILE_BYTES = 512 << 20
+
+
+def mapped_bytes(pid):
+    with open(f"/proc/{pid}/status") as status:
+        for line in status:
+            if line.startswith("VmSize:"):
+                return int(line.split()[1]) * 1024
+    raise AssertionError("no VmSize in the program's status")
+
+
+def primes_to(limit):
+    sieve = bytearray([1]) * (limit + 1)
+    sieve[0:2] = b"\0\0"
+    for n in range(2, int(limit ** 0.5) + 1):
+        if sieve[n]:
+            sieve[n * n::n] = bytearray(len(sieve[n * n::n]))
+    return harness.primes_text(*(n for n in range(limit + 1) if sieve[n]))
+
+
+def limit_address_space(session, headroom):
+    """Sets the soft limit only, which may be lifted again without privilege."""
+    pid = session.process.pid
+    limit = "unlimited" if headroom is None else mapped_bytes(pid) + headroom
+    subprocess.run(["prlimit", f"--pid={pid}", f"--as={limit}:"], check=True)
+
+
+@contextlib.contextmanager
+def address_space_left(session, headroom):
+    limit_address_space(session, headroom)
+    yield True
+
+
+def own_memory_cgroup():
+    """The folder of this test's memory cgroup and the file of its limit, in version 2 or 1."""
+    with open("/proc/self/cgroup") as cgroups:
+        for line in cgroups:
+            _, controllers, path = line.rstrip("\n").split(":", 2)
+            if controllers == "" and os.path.exists("/sys/fs/cgroup/cgroup.controllers"):
+                return "/sys/fs/cgroup" + path.rstrip("/"), "memory.max"
+            if "memory" in controllers.split(","):
+                return "/sys/fs/cgroup/memory" + path.rstrip("/"), "memory.limit_in_bytes"
+    return None, None
+
+
+@contextlib.contextmanager
+def memory_cgroup_left(session, headroom):
+    """Moves the program into a new memory cgroup below this test's that leaves it `headroom`
+    bytes; yields False where the machine does not let the test make one."""
+    parent, limit_file = own_memory_cgroup()
+    folder = os.path.join(parent or "/nonexistent", f"quorvane-e2e-{os.getpid()}")
+    try:
+        os.mkdir(folder)
+    except OSError:
+        yield False
+        return
+    try:
+        if not os.path.exists(os.path.join(folder, limit_file)):
+            yield False
+            return
+        # The program's memory so far stays charged where it was; what it takes now counts here.
+        with open(os.path.join(folder, limit_file), "w") as limit:
+            limit.write(str(headroom))
+        with open(os.path.join(folder, "cgroup.procs"), "w") as procs:
+            procs.write(str(session.process.pid))
+        yield True
+    finally:
+        if session.process.poll() is None:
+            with open(os.path.join(parent, "cgroup.procs"), "w") as procs:
+                procs.write(str(session.process.pid))
+        os.rmdir(folder)
+
+
+def expect_refusal(session):
+    message = session.wait_box(harness.APPLICATION_TITLE)
+    expect(message == "Mémoire insuffisante.", f"box says {message!r}")
+    session.close_box(harness.APPLICATION_TITLE)
+    session.wait_text(session.list_pane, PRIMES_TO_101)
+
+
+def search(session, limit, text):
+    session.key("ctrl+a")
+    session.type(str(limit))
+    session.key("Return")
+    session.wait_text(session.list_pane, text)
+
+
+def load_refused(session, memory_left):
+    """A file twice as large as the memory the limit leaves: "Mémoire insuffisante." at once, the
+    list stays in the pane, and the program searches again."""
+    search(session, 100, PRIMES_TO_101)
+    with open(session.path(RESULTS_FILE), "wb") as file:
+        file.truncate(FILE_BYTES)
+    with memory_left(session, FILE_BYTES // 2) as limited:
+        if not limited:
+            print("skipped: this machine lets the tests make no memory cgroup")
+            return
+        session.key("ctrl+l")
+        expect_refusal(session)
+        search(session, 1000, primes_to(1000))
+        expect(session.process.poll() is None, "the program ended")
+    expect(os.path.getsize(session.path(RESULTS_FILE)) == FILE_BYTES, "the file changed")
+
+
+def search_beyond_the_address_space(session):
+    """A search with less address space left than its counting threads' stacks: "Mémoire
+    insuffisante.", the list stays in the pane, the limit field keeps what was typed, and once
+    the limit is lifted the same search runs."""
+    search(session, 100, PRIMES_TO_101)
+    limit_address_space(session, 8 << 20)
+    session.key("ctrl+a")
+    session.type("100000000")
+    session.key("Return")
+    expect_refusal(session)
+    limit_address_space(session, None)
+    session.focus_window()
+    session.wait_focused(session.limit_field)
+    session.key("Return")
+    harness.wait_for(lambda: session.list_pane.character_count == 51099000, "the list to 10^8",
+                     timeout=4 * harness.TIMEOUT)
+
+
+if __name__ == "__main__":
+    harness.run_scenarios({"load_beyond_the_address_space": lambda session: load_refused(session, address_space_left),
+                           "load_beyond_the_memory_cgroup": lambda session: load_refused(session, memory_cgroup_left),
+                           "search_beyond_the_address_space": search_beyond_the_address_space})
