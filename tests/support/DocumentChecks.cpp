@@ -1,32 +1,23 @@
 #include "tests/support/DocumentChecks.h"
 
-#include <cstring>
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace pane::store {
 namespace {
 
-struct Stretch {
-    Position start;
-    TextSpan span;
-};
-
-std::vector<Stretch> SpansOf(const Document &document, Position from, Position to)
+// The formats of [from, to) as runs: where each starts and what it is. Spans are not kept:
+// a described chunk's span points into a buffer that lasts only while it is visited.
+std::vector<std::pair<Position, CharFormat>> FormatRuns(const Document &document, Position from, Position to)
 {
-    std::vector<Stretch> spans;
-    document.ForEachSpan(from, to, [&](Position start, const TextSpan &span) { spans.push_back({start, span}); });
-    return spans;
-}
-
-bool SameText(const TextSpan &a, std::uint32_t aFrom, const TextSpan &b, std::uint32_t bFrom, std::uint32_t length)
-{
-    if (a.narrow && b.narrow)
-        return std::memcmp(a.narrow + aFrom, b.narrow + bFrom, length) == 0;
-    for (std::uint32_t i = 0; i < length; ++i) {
-        if (a.At(aFrom + i) != b.At(bFrom + i))
-            return false;
-    }
-    return true;
+    std::vector<std::pair<Position, CharFormat>> runs;
+    document.ForEachSpan(from, to, [&](Position start, const TextSpan &span) {
+        const CharFormat &format = document.Formats().Get(span.format);
+        if (runs.empty() || !(runs.back().second == format))
+            runs.emplace_back(std::max(start, from), format);
+    });
+    return runs;
 }
 
 } // namespace
@@ -39,25 +30,8 @@ bool SameContent(const Document &a, const Document &b)
     for (std::size_t index = 0; index < a.ChunkCount(); ++index) {
         const Position from = a.ChunkStart(index);
         const Position to = a.ChunkEnd(index);
-        const std::vector<Stretch> ours = SpansOf(a, from, to);
-        const std::vector<Stretch> theirs = SpansOf(b, from, to);
-        std::size_t i = 0, j = 0;
-        Position at = from;
-        while (at < to) {
-            const Stretch &x = ours[i];
-            const Stretch &y = theirs[j];
-            const std::uint32_t xOffset = std::uint32_t(at - x.start);
-            const std::uint32_t yOffset = std::uint32_t(at - y.start);
-            const std::uint32_t length = std::min(x.span.length - xOffset, y.span.length - yOffset);
-            if (!(a.Formats().Get(x.span.format) == b.Formats().Get(y.span.format))
-                || !SameText(x.span, xOffset, y.span, yOffset, length))
-                return false;
-            at += length;
-            if (at == x.start + x.span.length)
-                ++i;
-            if (at == y.start + y.span.length)
-                ++j;
-        }
+        if (a.Text(from, to) != b.Text(from, to) || FormatRuns(a, from, to) != FormatRuns(b, from, to))
+            return false;
     }
     return true;
 }
