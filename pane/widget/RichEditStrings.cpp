@@ -15,10 +15,10 @@ namespace {
 
 // A file that reads but whose content cannot be held is a load that failed. The file's bytes
 // are let go as soon as the document is built from them.
-pane::store::Document ReadContent(const QString &fileName)
+pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer)
 {
     try {
-        return pane::rtf::ReadRichText(ReadResultsFile(fileName).View());
+        return pane::rtf::ReadRichText(ReadResultsFile(fileName).View(), recognizer);
     } catch (const std::bad_alloc &) {
         throw LoadError();
     } catch (const std::length_error &) {
@@ -32,7 +32,7 @@ void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
     // The whole file is read before the pane changes, so a failed load leaves it as it was.
     pane::store::Document loaded;
-    RunLongWork(owner_.window(), [&](WorkProgress &) { loaded = ReadContent(fileName); });
+    RunLongWork(owner_.window(), [&](WorkProgress &) { loaded = ReadContent(fileName, recognizer_); });
     owner_.SetDocument(std::move(loaded));
 }
 
