@@ -4,6 +4,7 @@
 // reference, in the same run.
 #include "bench/PaneBenchSupport.h"
 
+#include "primes/PrimeListRecognizer.h"
 #include "primes/PrimeState.h"
 #include "tests/support/DocumentChecks.h"
 
@@ -131,12 +132,17 @@ void BM_PaneSave(benchmark::State &state)
     Characters(state, list.size());
 }
 
-void BM_PaneLoad(benchmark::State &state)
+// As the window loads a list: described, once told from its text. Held: the same file read
+// into chunks, as any other text is, the reference in the same run.
+template <bool Described> void BM_PaneLoad(benchmark::State &state)
 {
     const base::ListText &list = ListTo(LimitOf(state));
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
+    const TPrimeListRecognizer recognizer;
+    if (Described)
+        shown.pane.Lines->DescribeWith(&recognizer);
     shown.pane.SetText(list);
     const pane::store::Document saved(shown.pane.Document().Copy(0, shown.pane.Document().Length()));
     shown.pane.Lines->SaveToFile(file);
@@ -177,6 +183,8 @@ void BM_PaneTopLimit(benchmark::State &state)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
+    const TPrimeListRecognizer recognizer;
+    shown.pane.Lines->DescribeWith(&recognizer);
     // The file is the list inside the RTF that frames any one-line text in the pane's format.
     shown.pane.SetText("x");
     shown.pane.Lines->SaveToFile(file);
@@ -282,7 +290,8 @@ BENCHMARK(BM_PaneKeystroke)->Name("BM_Pane/Keystroke")->Apply(Limits);
 BENCHMARK(BM_PanePageDown)->Name("BM_Pane/PageDown")->Apply(Limits);
 BENCHMARK(BM_PaneCtrlEnd)->Name("BM_Pane/CtrlEnd")->Apply(Limits);
 BENCHMARK(BM_PaneSave)->Name("BM_Pane/Save")->Apply(Limits);
-BENCHMARK(BM_PaneLoad)->Name("BM_Pane/Load")->Apply(Limits);
+BENCHMARK(BM_PaneLoad<true>)->Name("BM_Pane/Load")->Apply(Limits);
+BENCHMARK(BM_PaneLoad<false>)->Name("BM_Pane/LoadHeld")->Apply(Limits);
 BENCHMARK(BM_PaneMemory)->Name("BM_Pane/Memory")->Apply(Limits)->Iterations(1);
 BENCHMARK(BM_PaneSearch)->Name("BM_Pane/Search")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,6 +5,7 @@
 #include <primesieve.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -115,6 +116,31 @@ void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) cons
         from += std::int64_t(taken);
         length -= taken;
     }
+}
+
+bool TPrimeListText::Equals(std::string_view bytes) const
+{
+    if (std::int64_t(bytes.size()) != Length())
+        return false;
+    const std::uint64_t blocks = BlockStarts.size() - 1;
+    std::atomic<std::uint64_t> next{0};
+    std::atomic<bool> differs{false};
+    const unsigned workers = unsigned(std::clamp<std::uint64_t>(blocks, 1, TSieveWork::DefaultWorkers()));
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned worker = 0; worker < workers; ++worker) {
+            threads.emplace_back([&] {
+                TBlockWriter writer;
+                TBlockText text;
+                for (std::uint64_t block = next++; block < blocks && !differs; block = next++) {
+                    writer.Write(BlockFirst(block), BlockLast(block), text);
+                    if (bytes.substr(std::size_t(BlockStarts[block]), text.Text().size()) != text.Text())
+                        differs = true;
+                }
+            });
+        }
+    }
+    return !differs;
 }
 
 std::optional<base::NumberRun> TPrimeListText::NumbersFrom(std::int64_t at) const

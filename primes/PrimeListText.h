@@ -9,6 +9,7 @@
 #include <list>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 // The list of every prime up to `last`, each in decimal followed by one space, described
@@ -30,6 +31,10 @@ public:
     std::int64_t Length() const override { return BlockStarts.back(); }
     void Read(std::int64_t from, std::size_t length, char *out) const override;
     std::optional<base::NumberRun> NumbersFrom(std::int64_t at) const override;
+
+    // Whether `bytes` is this text, byte for byte: written and compared a block at a time on
+    // every core, each with its own writer, stopping at the first difference.
+    bool Equals(std::string_view bytes) const;
 
     // About a megabyte of text a block near the top.
     static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 21;

@@ -3,6 +3,7 @@
 #include "ui/Unit1.h"
 
 #include "base/Windows1252.h"
+#include "primes/PrimeListRecognizer.h"
 #include "primes/Verdict.h"
 #include "ui/WindowFont.h"
 
@@ -83,6 +84,9 @@ void TForm1::CreateComponents()
     RichEdit1 = new TRichEdit(clientArea);
     RichEdit1->setAccessibleName(QStringLiteral("Liste des nombres premiers"));
     RichEdit1->setFixedHeight(kListPaneHeight);
+    // A list loaded from the file is described as the search's is, not held.
+    static const TPrimeListRecognizer primeLists;
+    RichEdit1->Lines->DescribeWith(&primeLists);
     dock->addWidget(RichEdit1);
 
     CurrencyEdit2 = new TCurrencyEdit(upperArea);

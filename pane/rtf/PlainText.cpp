@@ -4,13 +4,14 @@
 
 namespace pane::rtf {
 
-store::Document ReadPlainText(std::string_view bytes)
+store::Document ReadPlainText(std::string_view bytes, const base::TextRecognizer *recognizer)
 {
     if (bytes.ends_with("\r\n"))
         bytes.remove_suffix(2);
     else if (bytes.ends_with('\r') || bytes.ends_with('\n'))
         bytes.remove_suffix(1);
     store::DocumentBuilder builder;
+    builder.DescribeWith(recognizer);
     builder.AppendWindows1252Lines(bytes, store::FormatTable::kPaneFormat);
     return builder.Finish();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextRecognizer.h"
 #include "pane/store/Document.h"
 
 #include <string_view>
@@ -7,7 +8,8 @@
 namespace pane::rtf {
 
 // Plain 8-bit Windows-1252 text: CR LF, LF and CR each end a paragraph, and a line end at
-// the very end ends the last line rather than starting an empty one.
-store::Document ReadPlainText(std::string_view bytes);
+// the very end ends the last line rather than starting an empty one. A line that `recognizer`
+// describes is referred to.
+store::Document ReadPlainText(std::string_view bytes, const base::TextRecognizer *recognizer = nullptr);
 
 } // namespace pane::rtf

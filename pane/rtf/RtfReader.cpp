@@ -56,7 +56,10 @@ int HexValue(char c)
 
 class RtfReader {
 public:
-    explicit RtfReader(std::string_view input) : in_(input) {}
+    RtfReader(std::string_view input, const base::TextRecognizer *recognizer) : in_(input)
+    {
+        builder_.DescribeWith(recognizer);
+    }
 
     std::optional<store::Document> Read()
     {
@@ -574,18 +577,18 @@ private:
 
 } // namespace
 
-std::optional<store::Document> ReadRtf(std::string_view bytes)
+std::optional<store::Document> ReadRtf(std::string_view bytes, const base::TextRecognizer *recognizer)
 {
     if (!bytes.starts_with("{\\rtf"))
         return std::nullopt;
-    return RtfReader(bytes).Read();
+    return RtfReader(bytes, recognizer).Read();
 }
 
-store::Document ReadRichText(std::string_view bytes)
+store::Document ReadRichText(std::string_view bytes, const base::TextRecognizer *recognizer)
 {
-    if (std::optional<store::Document> document = ReadRtf(bytes))
+    if (std::optional<store::Document> document = ReadRtf(bytes, recognizer))
         return std::move(*document);
-    return ReadPlainText(bytes);
+    return ReadPlainText(bytes, recognizer);
 }
 
 } // namespace pane::rtf

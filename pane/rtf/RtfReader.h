@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextRecognizer.h"
 #include "pane/store/Document.h"
 
 #include <optional>
@@ -11,11 +12,11 @@ namespace pane::rtf {
 // the pane holds. Returns nothing when the bytes are not RTF or when it gives up on them
 // (groups nested too deep). Linear in the size of the input, with no recursion, and holding a
 // few times its size at most whatever its shape; text in the document's code page goes into
-// the document without being widened.
-std::optional<store::Document> ReadRtf(std::string_view bytes);
+// the document without being widened; a run of it that `recognizer` describes is referred to.
+std::optional<store::Document> ReadRtf(std::string_view bytes, const base::TextRecognizer *recognizer = nullptr);
 
 // The content of a results file: RTF, or plain Windows-1252 text when the bytes are not RTF
 // or the RTF reader gives up on them.
-store::Document ReadRichText(std::string_view bytes);
+store::Document ReadRichText(std::string_view bytes, const base::TextRecognizer *recognizer = nullptr);
 
 } // namespace pane::rtf

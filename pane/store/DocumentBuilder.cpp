@@ -45,6 +45,12 @@ TextChunk &DocumentBuilder::ChunkFor(bool wideText)
 
 void DocumentBuilder::AppendWindows1252(std::string_view bytes, FormatId format)
 {
+    if (recognizer_) {
+        if (std::shared_ptr<const base::DescribedText> described = recognizer_->Describe(bytes)) {
+            AppendDescribed(described, format);
+            return;
+        }
+    }
     length_ += Position(bytes.size());
     while (!bytes.empty()) {
         TextChunk &chunk = ChunkFor(false);
@@ -78,7 +84,14 @@ void DocumentBuilder::AppendParagraphBreak(FormatId format)
 
 void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId format)
 {
-    base::WithLineFeeds(bytes, [&](std::string_view piece) { AppendWindows1252(piece, format); });
+    base::WithLineFeeds(bytes, [&](std::string_view piece) {
+        // A line at a time, so that a recognizer sees each line whole.
+        for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
+            AppendWindows1252(piece.substr(0, end), format);
+            AppendWindows1252(piece.substr(end, 1), format);
+        }
+        AppendWindows1252(piece, format);
+    });
 }
 
 void DocumentBuilder::AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, FormatId format)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/TextRecognizer.h"
 #include "pane/store/Document.h"
 
 #include <memory>
@@ -15,6 +16,9 @@ public:
     DocumentBuilder();
     // Builds with an existing table, so that the result's format numbers are the table's own.
     explicit DocumentBuilder(std::shared_ptr<FormatTable> formats);
+
+    // Windows-1252 runs that `recognizer` describes are referred to through the description.
+    void DescribeWith(const base::TextRecognizer *recognizer) { recognizer_ = recognizer; }
 
     FormatId Intern(const CharFormat &format) { return formats_->Intern(format); }
     Position Length() const { return length_; }
@@ -39,6 +43,7 @@ private:
     void Seal();
 
     std::shared_ptr<FormatTable> formats_;
+    const base::TextRecognizer *recognizer_ = nullptr;
     std::vector<std::shared_ptr<const TextChunk>> chunks_;
     std::unique_ptr<TextChunk> current_;
     Position length_ = 0;

@@ -2,6 +2,7 @@
 
 #include "base/AnsiString.h"
 #include "base/ListText.h"
+#include "base/TextRecognizer.h"
 #include "pane/access/AccessibleEvents.h"
 #include "pane/TextPane.h"
 #include "platform/Events.h"
@@ -27,9 +28,12 @@ public:
     // Writes the pane's content as RTF; never leaves an old file empty or half-written.
     // Throws Exception("Impossible de créer le fichier <name>") or ("Erreur à l'enregistrement du flux").
     void SaveToFile(const QString &fileName);
+    // Text of a loaded file that `recognizer` describes is referred to, not held.
+    void DescribeWith(const base::TextRecognizer *recognizer) { recognizer_ = recognizer; }
 
 private:
     TRichEdit &owner_;
+    const base::TextRecognizer *recognizer_ = nullptr;
 };
 
 // The list pane: rich text, editable, word wrap, vertical scroll bar always shown and greyed

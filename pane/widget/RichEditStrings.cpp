@@ -17,10 +17,10 @@ namespace {
 
 // A file that reads but whose content cannot be held is a load that failed. The file's bytes
 // are let go as soon as the document is built from them.
-pane::store::Document ReadContent(const QString &fileName)
+pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer)
 {
     try {
-        return pane::rtf::ReadRichText(ReadResultsFile(fileName).View());
+        return pane::rtf::ReadRichText(ReadResultsFile(fileName).View(), recognizer);
     } catch (const std::bad_alloc &) {
         throw LoadError();
     } catch (const std::length_error &) {
@@ -29,7 +29,8 @@ pane::store::Document ReadContent(const QString &fileName)
 }
 
 // A load holds the file's bytes and the document built from them, beside the pane's own until
-// it replaces it; a saved list's document takes about the file's size again. Less memory left
+// it replaces it; a saved text's document takes about the file's size again (a list told from
+// its text takes next to nothing, but that is known only once it is read). Less memory left
 // than that is a load refused before it starts, rather than one the system kills halfway.
 void RefuseUnlessMemoryToLoad(const QString &fileName)
 {
@@ -46,7 +47,7 @@ void TRichEditStrings::LoadFromFile(const QString &fileName)
     pane::store::Document loaded;
     RunLongWork(owner_.window(), [&](WorkProgress &) {
         RefuseUnlessMemoryToLoad(fileName);
-        loaded = ReadContent(fileName);
+        loaded = ReadContent(fileName, recognizer_);
     });
     owner_.SetDocument(std::move(loaded));
 }
