@@ -89,8 +89,12 @@ void TRichEdit::Paste(QClipboard::Mode mode)
         return;
     const std::u16string text = offered->text().toStdU16String();
     const pane::store::FormatId format = pane_.FormatForTyping();
+    const pane::store::FormatId breakFormat = pane_.FormatForBreak(format);
     pane::store::Fragment pasted;
-    // Line ends pasted become paragraph breaks, as in the pane's own text.
-    RunLongWork(window(), [&](WorkProgress &) { pasted = Document().FragmentOf(base::WithLineFeeds(text), format); });
+    // Line ends pasted become paragraph breaks, as in the pane's own text, in the format of the
+    // paragraph they split.
+    RunLongWork(window(), [&](WorkProgress &) {
+        pasted = Document().FragmentOf(base::WithLineFeeds(text), format, breakFormat);
+    });
     pane_.ReplaceSelection(pasted);
 }

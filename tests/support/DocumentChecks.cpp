@@ -33,7 +33,7 @@ bool SameText(const TextSpan &a, std::uint32_t aFrom, const TextSpan &b, std::ui
 
 bool SameContent(const Document &a, const Document &b)
 {
-    if (a.Length() != b.Length())
+    if (a.Length() != b.Length() || !(a.LastParagraph() == b.LastParagraph()))
         return false;
     // A chunk at a time, so that two long lists are compared without a copy of either.
     for (std::size_t index = 0; index < a.ChunkCount(); ++index) {
