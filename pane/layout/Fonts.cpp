@@ -2,6 +2,7 @@
 
 #include "base/Utf16.h"
 #include "base/Windows1252.h"
+#include "pane/layout/CharacterEffects.h"
 
 #include <QColor>
 #include <QString>
@@ -86,6 +87,7 @@ FontOfFormat &Fonts::Of(store::FormatId format)
         charFormat.setFont(qfont, QTextCharFormat::FontPropertiesAll);
         if (wanted.color)
             charFormat.setForeground(QColor::fromRgb(QRgb(*wanted.color)));
+        ApplyCharacterEffects(wanted, qfont, charFormat);
         font = std::make_unique<FontOfFormat>(qfont, std::move(charFormat));
     }
     return *font;
