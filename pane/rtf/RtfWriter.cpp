@@ -53,7 +53,7 @@ public:
             if (!ok_)
                 return;
             if (!formatWritten || (span.format != current && !SameCharacters(span.format, current))) {
-                WriteFormat(document_.Formats().Get(span.format));
+                WriteFormat(document_.Formats().Get(span.format).Characters());
                 current = span.format;
                 formatWritten = true;
             }
@@ -65,6 +65,7 @@ public:
         });
         if (!formatWritten)
             WriteFormat(document_.Formats().Get(store::FormatTable::kPaneFormat));
+        CloseFormatGroup();
         out_ += "\\par\n}\n";
         return Flush();
     }
@@ -109,11 +110,23 @@ private:
             out_ += word + std::to_string(length);
     }
 
-    // A paragraph's end, and the next one's format.
+    // A paragraph's end, and the next one's format; a run's group closes before it, so that
+    // the paragraph's format is not undone with the group, and opens again after it.
     void EndParagraph(pane::Position at)
     {
+        const bool grouped = CloseFormatGroup();
         out_ += "\\par\n";
         WriteParagraph(document_.ParagraphFormatAt(at + 1));
+        if (grouped)
+            WriteFormat(written_);
+    }
+
+    bool CloseFormatGroup()
+    {
+        if (!std::exchange(inFormatGroup_, false))
+            return false;
+        out_ += '}';
+        return true;
     }
 
     void FlushIfFull()
@@ -181,8 +194,16 @@ private:
         out_ += "}\n";
     }
 
+    // Superscript and subscript runs stand in a group of their own: some readers (LibreOffice)
+    // take what follows \super up to the group's end as a footnote's mark.
     void WriteFormat(const store::CharFormat &format)
     {
+        CloseFormatGroup();
+        written_ = format;
+        if (format.script != store::CharFormat::Script::Normal) {
+            out_ += '{';
+            inFormatGroup_ = true;
+        }
         out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family.Name()));
         if (const int halfPoints = format.halfPoints > 0 ? format.halfPoints : paneFont_.halfPoints; halfPoints > 0)
             out_ += "\\fs" + std::to_string(halfPoints);
@@ -322,6 +343,8 @@ private:
     const store::Document &document_;
     const RtfSink &sink_;
     const PaneFont &paneFont_;
+    store::CharFormat written_;     // the character format written last
+    bool inFormatGroup_ = false;    // it opened a group
     std::vector<std::u16string> fonts_;
     std::map<std::u16string, std::size_t> fontNumbers_;
     std::vector<std::uint32_t> colors_;
