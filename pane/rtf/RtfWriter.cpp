@@ -153,6 +153,12 @@ private:
         }
         if (document_.Length() == 0)
             used[store::FormatTable::kPaneFormat] = true;
+        // The pane's own font is the document's default, \f0, whether or not a run shows in it,
+        // as the default characters name it.
+        if (!paneFont_.family.empty()) {
+            fontNumbers_.emplace(u"", 0);
+            fonts_.emplace_back();
+        }
         for (store::FormatId id = 0; id < used.size(); ++id) {
             if (!used[id])
                 continue;

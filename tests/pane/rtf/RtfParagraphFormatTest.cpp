@@ -243,6 +243,18 @@ TEST(RtfWriterPaneFont, NamesThePanesFontAndReadsBackAsThePanesOwn)
     EXPECT_TRUE(pane::store::SameContent(*read, original)) << written;
 }
 
+// Text in a font of its own stays in it, though no text shows in the pane's.
+TEST(RtfWriterPaneFont, AFontOfItsOwnStaysWhenNoTextIsInThePanesFont)
+{
+    pane::store::DocumentBuilder builder;
+    builder.Append(u"2 3", builder.Intern(FontFormat(u"Liberation Serif", 17)));
+    const pane::store::Document original = builder.Finish();
+    const std::string written = pane::rtf::WriteRtf(original, pane::rtf::PaneFont{u"DejaVu Sans", 0, 17});
+    const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(written);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_TRUE(pane::store::SameContent(*read, original)) << written;
+}
+
 // Another program's default characters are its own font, not the pane's.
 TEST(RtfWriterPaneFont, AnotherProgramsDefaultCharactersKeepTheirFont)
 {
