@@ -660,11 +660,16 @@ private:
     // A break in the present character format, carrying `paragraph`.
     void PendBreak(const store::ParagraphFormat &paragraph)
     {
-        CurrentFormat();
-        store::CharFormat format = charFormat_;
-        format.paragraph = ParagraphRefOf(paragraph);
-        pendingBreakParagraph_ = format.paragraph;
-        pendingBreak_ = builder_.Intern(format);
+        const store::FormatId characters = CurrentFormat();
+        // Paragraph after paragraph in the same formats, as most files go on: the last break's.
+        if (!lastBreak_ || characters != lastBreakCharacters_ || !(paragraphRef_.Get() == paragraph)) {
+            store::CharFormat format = charFormat_;
+            format.paragraph = ParagraphRefOf(paragraph);
+            lastBreak_ = builder_.Intern(format);
+            lastBreakCharacters_ = characters;
+        }
+        pendingBreakParagraph_ = paragraphRef_;
+        pendingBreak_ = lastBreak_;
     }
 
     // The same shared format for paragraph after paragraph in the same format.
@@ -717,6 +722,8 @@ private:
     bool formatChanged_ = true;
     std::optional<store::FormatId> pendingBreak_;
     store::ParagraphRef pendingBreakParagraph_;
+    std::optional<store::FormatId> lastBreak_;   // of paragraphRef_ and the characters below
+    store::FormatId lastBreakCharacters_ = store::FormatTable::kPaneFormat;
     store::CharFormat charFormat_;            // what format_ stands for
     store::ParagraphRef paragraphRef_;        // the last paragraph format shared
     store::ParagraphFormat openParagraph_;    // of the paragraph text was last read into
