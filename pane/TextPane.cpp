@@ -119,14 +119,15 @@ void TextPane::SelectionMoved(bool showCaret)
     Notify({.selection = true, .shown = true});
 }
 
-store::FormatId TextPane::FormatForTyping() const
+store::FormatId TextPane::FormatForTyping()
 {
-    // Typed text takes the format of the character before it, unless that ends a paragraph.
+    // Typed text takes the format of the character before it, unless that ends a paragraph,
+    // without what only a paragraph's break carries.
     const Position at = selection_.Start();
     if (at > 0 && document_.At(at - 1) != u'\n')
-        return document_.FormatAt(at - 1);
+        return document_.CharactersOf(document_.FormatAt(at - 1));
     if (at < document_.Length())
-        return document_.FormatAt(at);
+        return document_.CharactersOf(document_.FormatAt(at));
     return store::FormatTable::kPaneFormat;
 }
 

@@ -117,8 +117,10 @@ public:
     Position PositionAt(QPointF point) { return shown_.PositionAt(point); }
     std::optional<Position> CharacterAt(QPointF point) { return shown_.CharacterAt(point); }
     const layout::MeasuredFont &FontOf(store::FormatId format) { return fonts_.Of(format); }
-    // The format text typed at the selection takes.
-    store::FormatId FormatForTyping() const;
+    // The format text typed at the selection takes, and the one a break typed there takes: that
+    // of the paragraph left once the selection is gone.
+    store::FormatId FormatForTyping();
+    store::FormatId FormatForBreak(store::FormatId typing) { return document_.BreakFormatFor(typing, selection_.End()); }
 
     void ScrollLines(std::int64_t count);
     // Scrolls so that [from, to) shows, its start rather than its end when both cannot.

@@ -14,6 +14,26 @@ QString AttributeValue(QString value)
     return value.replace(QLatin1Char(';'), QLatin1Char(' ')).replace(QLatin1Char(':'), QLatin1Char(' ')).trimmed();
 }
 
+QString Rgb(std::uint32_t color)
+{
+    return QStringLiteral("rgb(%1,%2,%3)").arg(color >> 16).arg((color >> 8) & 0xFF).arg(color & 0xFF);
+}
+
+QString Points(store::Twips twips)
+{
+    return QString::number(twips / 20.0) + QLatin1String("pt");
+}
+
+// The paragraph's alignment and indents, as a screen reader reads them of a word processor.
+template <class Add> void AddParagraphAttributes(const store::ParagraphFormat &paragraph, const Add &add)
+{
+    static constexpr const char *kAlignments[] = {"left", "center", "right", "justify"};
+    add("text-align", QLatin1String(kAlignments[int(paragraph.alignment)]));
+    add("margin-left", Points(paragraph.leftIndent));
+    add("margin-right", Points(paragraph.rightIndent));
+    add("text-indent", Points(paragraph.firstLineIndent));
+}
+
 } // namespace
 
 PaneAccessible::PaneAccessible(QWidget *widget, TextPane &pane, QWidget *viewport, const OffsetWindow &window)
@@ -235,6 +255,11 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
         run.to = start;
         return false;
     });
+    // Nor past its paragraph, whose format it tells too; searched only within the run.
+    if (const Position start = document.ParagraphStart(at, at - run.from); start >= 0)
+        run.from = std::max(run.from, start);
+    if (const Position end = document.ParagraphEnd(at, run.to - at); end >= 0)
+        run.to = std::min(run.to, end + 1);
     *startOffset = window_.ToOffset(run.from);
     *endOffset = window_.ToOffset(run.to);
 
@@ -252,8 +277,19 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
     add("font-style", QLatin1String(font.italic() ? "italic" : "normal"));
     if (font.underline())
         add("text-underline-type", QStringLiteral("single"));
-    if (const std::optional<std::uint32_t> color = document.Formats().Get(format).color)
-        add("color", QStringLiteral("rgb(%1,%2,%3)").arg(*color >> 16).arg((*color >> 8) & 0xFF).arg(*color & 0xFF));
+    const store::CharFormat &characters = document.Formats().Get(format);
+    if (characters.color)
+        add("color", Rgb(*characters.color));
+    if (characters.highlight != store::CharFormat::kNoHighlight)
+        add("background-color", Rgb(characters.highlight));
+    if (characters.strike)
+        add("text-line-through-type", QStringLiteral("single"));
+    if (characters.script != store::CharFormat::Script::Normal || characters.raise != 0) {
+        const bool raised = characters.script == store::CharFormat::Script::Super
+            || (characters.script == store::CharFormat::Script::Normal && characters.raise > 0);
+        add("text-position", QLatin1String(raised ? "super" : "sub"));
+    }
+    AddParagraphAttributes(document.ParagraphFormatAt(at), add);
     return list;
 }
 

@@ -1,5 +1,7 @@
 #include "pane/layout/Fonts.h"
 
+#include "pane/layout/CharacterEffects.h"
+
 #include <QColor>
 #include <QFontInfo>
 #include <QString>
@@ -49,8 +51,10 @@ std::uint32_t Fonts::Choose(store::FormatId format)
 {
     if (format >= fontOfFormat_.size())
         fontOfFormat_.resize(std::max<std::size_t>(format + 1, formats_ ? formats_->Size() : 1), kNotChosen);
+    // Colour and highlight are the run's, not the font's.
     store::CharFormat key = formats_ ? formats_->Get(format) : store::CharFormat{};
     key.color.reset();
+    key.highlight = store::CharFormat::kNoHighlight;
     return fontOfFormat_[format] = FontFor(key);
 }
 
@@ -81,7 +85,7 @@ std::uint32_t Fonts::Make(const store::CharFormat &key)
     font.setItalic(key.italic);
     font.setUnderline(key.underline);
     const auto index = std::uint32_t(fonts_.size());
-    fonts_.push_back(std::make_unique<MeasuredFont>(font));
+    fonts_.push_back(std::make_unique<MeasuredFont>(FontWithEffects(key, font)));
     keys_.push_back(key);
     made_.emplace(key, index);
     return index;
@@ -108,8 +112,10 @@ QTextCharFormat Fonts::CharFormatOf(store::FormatId format)
     QTextCharFormat charFormat;
     charFormat.setFont(Of(format).Font(), QTextCharFormat::FontPropertiesAll);
     if (formats_) {
-        if (const std::optional<std::uint32_t> &color = formats_->Get(format).color)
-            charFormat.setForeground(QColor::fromRgb(QRgb(*color)));
+        const store::CharFormat &wanted = formats_->Get(format);
+        if (wanted.color)
+            charFormat.setForeground(QColor::fromRgb(QRgb(*wanted.color)));
+        ApplyRunEffects(wanted, charFormat);
     }
     return charFormat;
 }

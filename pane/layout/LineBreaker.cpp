@@ -20,9 +20,11 @@ constexpr Position kResyncGrid = 4096;
 // The state of greedy breaking within one paragraph.
 class GreedyLine {
 public:
-    GreedyLine(Position start, qreal width, const std::function<bool(const LineSpan &)> &visit)
-        : start_(start), width_(width > 0 ? width : std::numeric_limits<qreal>::infinity()), visit_(visit)
+    GreedyLine(Position start, qreal width, const ParagraphGeometry &geometry, bool firstLine,
+               const std::function<bool(const LineSpan &)> &visit)
+        : start_(start), paneWidth_(width), geometry_(geometry), firstLine_(firstLine), visit_(visit)
     {
+        SetWidth();
     }
 
     Position Start() const { return start_; }
@@ -39,10 +41,13 @@ public:
             x_ += advance;
             MarkBreak(at + 1);
             return true;
-        case BreakClass::Tab:
-            x_ = (std::floor(x_ / LineBreaker::kTabStop) + 1) * LineBreaker::kTabStop;
+        case BreakClass::Tab: {
+            // Every stop as a left one: a right or centred stop moves text only back from it.
+            const qreal offset = geometry_.Offset(firstLine_);
+            x_ = geometry_.NextTab(offset + x_) - offset;
             MarkBreak(at + 1);
             return true;
+        }
         case BreakClass::Ideograph:
             if (at > start_)
                 MarkBreak(at);
@@ -69,6 +74,11 @@ public:
     void Finish(Position end) { Emit(end, 0); }
 
 private:
+    void SetWidth()
+    {
+        width_ = paneWidth_ > 0 ? geometry_.LineWidth(paneWidth_, firstLine_) : std::numeric_limits<qreal>::infinity();
+    }
+
     void MarkBreak(Position at)
     {
         breakAt_ = at;
@@ -83,11 +93,16 @@ private:
         start_ = next;
         x_ = carried;
         breakAt_ = -1;
+        if (std::exchange(firstLine_, false))
+            SetWidth();
         return visit_(line);
     }
 
     Position start_;
-    qreal width_;
+    qreal paneWidth_;
+    const ParagraphGeometry &geometry_;
+    bool firstLine_;
+    qreal width_ = 0;
     const std::function<bool(const LineSpan &)> &visit_;
     qreal x_ = 0;
     Position breakAt_ = -1;
@@ -108,7 +123,7 @@ void LineBreaker::Forget()
 {
     shaped_.clear();
     numbersPerLine_.clear();
-    direction_ = {};
+    paragraph_ = {};
 }
 
 void LineBreaker::ForEachLine(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
@@ -150,7 +165,7 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
 
 Position LineBreaker::BreakCharacters(Position lineStart, const std::function<bool(const LineSpan &)> &visit)
 {
-    GreedyLine line(lineStart, width_, visit);
+    GreedyLine line(lineStart, width_, GeometryAt(lineStart), document_.StartsParagraph(lineStart), visit);
     Position next = -1;
     bool stopped = false;
     const std::array<BreakClass, 256> &narrowClasses = Windows1252BreakClasses();
@@ -211,7 +226,9 @@ std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
             first = line;
             return false;
         };
-        GreedyLine line(0, width_, takeFirst);
+        // A described list is a paragraph of the pane's own format.
+        const ParagraphGeometry plain;
+        GreedyLine line(0, width_, plain, true, takeFirst);
         for (Position at = 0; at <= 2 * kMaxLineLength; ++at) {
             const bool space = at % (digits + 1) == digits;
             if (!line.Take(at, space ? BreakClass::Space : BreakClass::Normal, font.NarrowAdvance(space ? ' ' : '0')))
@@ -336,13 +353,16 @@ std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphS
     option.setTextDirection(qtext.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     option.setAlignment(qtext.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTabStopDistance(kTabStop);
+    const ParagraphGeometry &geometry = GeometryAt(paragraphStart);
+    option.setTabs(geometry.tabs);
+    option.setTabStopDistance(geometry.defaultTab);
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width_ > 0 ? width_ : 1e9);
-        line.setPosition(QPointF(0, y));
+        const bool first = line.lineNumber() == 0;
+        line.setLineWidth(width_ > 0 ? geometry.LineWidth(width_, first) : 1e9);
+        line.setPosition(QPointF(geometry.Offset(first), y));
         y += line.height();
         paragraph->lineStarts.push_back(paragraphStart + line.textStart());
     }
@@ -391,16 +411,26 @@ Position LineBreaker::ResyncPoint(Position at) const
     return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;
 }
 
+LineBreaker::KnownParagraph &LineBreaker::ParagraphAround(Position at)
+{
+    if (at < paragraph_.start || at > paragraph_.end) {
+        paragraph_.start = document_.ParagraphStart(at);
+        paragraph_.end = document_.ParagraphEnd(at);
+        paragraph_.geometry = GeometryOf(document_.ParagraphFormatEndingAt(paragraph_.end));
+        paragraph_.rightToLeft.reset();
+    }
+    return paragraph_;
+}
+
 bool LineBreaker::RightToLeftAt(Position at)
 {
     constexpr Position kDirectionReach = Position(1) << 16;
-    if (at < direction_.start || at > direction_.end) {
-        direction_.start = document_.ParagraphStart(at);
-        direction_.end = document_.ParagraphEnd(at);
-        const std::u16string head = document_.Text(direction_.start, std::min(direction_.end, direction_.start + kDirectionReach));
-        direction_.rightToLeft = QString::fromStdU16String(head).isRightToLeft();
+    KnownParagraph &paragraph = ParagraphAround(at);
+    if (!paragraph.rightToLeft) {
+        const std::u16string head = document_.Text(paragraph.start, std::min(paragraph.end, paragraph.start + kDirectionReach));
+        paragraph.rightToLeft = QString::fromStdU16String(head).isRightToLeft();
     }
-    return direction_.rightToLeft;
+    return *paragraph.rightToLeft;
 }
 
 LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
@@ -419,6 +449,21 @@ LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
         MeasuredFont &font = fonts_.Of(document_.Length() > 0 ? document_.FormatAt(at) : store::FormatTable::kPaneFormat);
         height = {font.Ascent(), font.Descent(), font.Leading()};
     }
+    return Spaced(line, height);
+}
+
+LineBreaker::LineHeight LineBreaker::Spaced(const LineSpan &line, LineHeight height)
+{
+    const ParagraphGeometry &geometry = GeometryAt(line.start);
+    if (geometry.lineSpacing == 0 && geometry.spaceBefore == 0 && geometry.spaceAfter == 0)
+        return height;
+    // The spacing between lines goes below each, the space before above the first one, so that
+    // its text moves down, and the space after below the last one.
+    height.leading += geometry.LineHeight(height.Total()) - height.Total();
+    if (document_.StartsParagraph(line.start))
+        height.ascent += geometry.spaceBefore;
+    if (line.next >= document_.Length() || (line.next > line.start && document_.At(line.next - 1) == u'\n'))
+        height.leading += geometry.spaceAfter;
     return height;
 }
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "pane/layout/Fonts.h"
+#include "pane/layout/ParagraphGeometry.h"
 #include "pane/store/Document.h"
 
 #include <QTextLayout>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,7 +34,7 @@ struct LineSpan {
 
 // Where the pane's lines break, for any stretch of the document, without laying out what
 // comes before it: word wrap at the pane's width, each line filled greedily word by word
-// from its start. A line starting at a paragraph's start, or at any line start found so, gives
+// from its start, between the paragraph's indents, its tabs at its stops. A line starting at a paragraph's start, or at any line start found so, gives
 // the same lines that follow it as a layout of the whole paragraph would. Written by hand
 // because Qt's text layout lays a paragraph out whole, and a list is one paragraph of up to
 // two billion characters; Qt still shapes the short paragraphs whose script needs it, and
@@ -43,7 +45,6 @@ public:
     static constexpr Position kShapedParagraphLimit = 8192;
     // A line of characters without width (marks, joiners) still ends somewhere.
     static constexpr Position kMaxLineLength = 16384;
-    static constexpr qreal kTabStop = 80;
 
     LineBreaker(const store::Document &document, Fonts &fonts);
 
@@ -79,6 +80,8 @@ public:
     // direction says, as for a paragraph shaped whole, however long the paragraph is. A
     // paragraph whose first 64K characters have none runs left to right.
     bool RightToLeftAt(Position at);
+    // The geometry of the paragraph holding `at`.
+    const ParagraphGeometry &GeometryAt(Position at) { return ParagraphAround(at).geometry; }
 
 private:
     // Both return the next paragraph's start, or -1 when the document or the visit ended.
@@ -108,18 +111,24 @@ private:
     // with a break.
     Position NextParagraph(Position start, const std::function<bool(const LineSpan &)> &visit);
     std::shared_ptr<const ShapedParagraph> ShapedAt(Position paragraphStart);
+    // A line's height with its paragraph's spacing.
+    LineHeight Spaced(const LineSpan &line, LineHeight height);
 
     const store::Document &document_;
     Fonts &fonts_;
     qreal width_ = 0;
     std::unordered_map<Position, std::shared_ptr<const ShapedParagraph>> shaped_;
     std::unordered_map<std::uint64_t, std::int64_t> numbersPerLine_;
-    // The direction of the paragraph found last: the lines shown lie mostly in one.
-    struct KnownDirection {
+    // The paragraph found last, its geometry and, once asked, its direction: the lines shown
+    // lie mostly in one.
+    struct KnownParagraph {
         Position start = -1;
         Position end = -1;
-        bool rightToLeft = false;
-    } direction_;
+        ParagraphGeometry geometry;
+        std::optional<bool> rightToLeft;
+    };
+    KnownParagraph &ParagraphAround(Position at);
+    KnownParagraph paragraph_;
 };
 
 } // namespace pane::layout

@@ -10,12 +10,12 @@ using enum WordKind;
 std::unordered_map<std::string_view, ControlWord> MakeTable()
 {
     std::unordered_map<std::string_view, ControlWord> table = {
-        {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}},
+        {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}}, {"defchp", {DefaultCharacters}},
         {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
         {"listtext", {TextDestination}}, {"pntext", {TextDestination}},
         {"par", {ParagraphBreak}}, {"sect", {ParagraphBreak}}, {"page", {ParagraphBreak}},
-        {"row", {ParagraphBreak}},
-        {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}}, {"cell", {Character, '\t'}},
+        {"row", {Row}}, {"cell", {Cell}}, {"intbl", {InTable}}, {"trowd", {RowDefaults}}, {"cellx", {CellEdge}},
+        {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}},
         {"emdash", {Character, 0x2014}}, {"endash", {Character, 0x2013}},
         {"emspace", {Character, 0x2003}}, {"enspace", {Character, 0x2002}},
         {"qmspace", {Character, 0x2005}}, {"bullet", {Character, 0x2022}},
@@ -31,6 +31,14 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
         {"pc", {CharacterSet, 437}}, {"pca", {CharacterSet, 850}},
         {"fcharset", {Charset}}, {"cpg", {FontCodePage}},
         {"red", {Red}}, {"green", {Green}}, {"blue", {Blue}},
+        {"strike", {Strike}}, {"striked", {Strike}}, {"super", {Superscript}}, {"sub", {Subscript}},
+        {"nosupersub", {NoSuperSub}}, {"up", {Up}}, {"dn", {Down}},
+        {"highlight", {Highlight}}, {"chcbpat", {Highlight}}, {"cb", {Highlight}},
+        {"pard", {ParagraphDefault}}, {"ql", {Alignment, 0}}, {"qc", {Alignment, 1}}, {"qr", {Alignment, 2}},
+        {"qj", {Alignment, 3}}, {"li", {LeftIndent}}, {"ri", {RightIndent}}, {"fi", {FirstLineIndent}},
+        {"sb", {SpaceBefore}}, {"sa", {SpaceAfter}}, {"sl", {LineSpacing}}, {"slmult", {LineMultiple}},
+        {"tqc", {TabKind, 1}}, {"tqr", {TabKind, 2}}, {"tqdec", {TabKind, 3}}, {"tx", {TabPosition}},
+        {"deftab", {DefaultTab}},
     };
     // Every style of underline shows as underlined.
     for (const std::string_view style : {"uld", "uldash", "uldashd", "uldashdd", "uldb", "ulhwave", "ulldash",
@@ -61,7 +69,8 @@ ControlWord LookUpControlWord(std::string_view word)
 
 bool IsDestination(WordKind kind)
 {
-    return kind == FontTable || kind == ColorTable || kind == SkippedDestination || kind == TextDestination;
+    return kind == FontTable || kind == ColorTable || kind == DefaultCharacters || kind == SkippedDestination
+        || kind == TextDestination;
 }
 
 } // namespace pane::rtf

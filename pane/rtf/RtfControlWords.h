@@ -7,17 +7,23 @@ namespace pane::rtf {
 // What the reader does with a control word.
 enum class WordKind : unsigned char {
     Unknown,
-    FontTable, ColorTable, SkippedDestination, TextDestination,
+    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination,
     ParagraphBreak, Character,
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Color, Hidden,
     UnicodeSkip, Unicode, Binary,
     DefaultFont, AnsiCodePage, CharacterSet, Charset, FontCodePage,
     Red, Green, Blue,
+    Strike, Superscript, Subscript, NoSuperSub, Up, Down, Highlight,
+    ParagraphDefault, Alignment, LeftIndent, RightIndent, FirstLineIndent, SpaceBefore, SpaceAfter,
+    LineSpacing, LineMultiple, TabKind, TabPosition, DefaultTab,
+    InTable, RowDefaults, CellEdge, Cell, Row,
 };
 
 struct ControlWord {
     WordKind kind = WordKind::Unknown;
-    int value = 0;   // the character of a Character word, the code page of a CharacterSet word
+    // The character of a Character word, the code page of a CharacterSet word, the alignment
+    // of an Alignment word, the kind of a TabKind word.
+    int value = 0;
 };
 
 ControlWord LookUpControlWord(std::string_view word);

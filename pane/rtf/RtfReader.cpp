@@ -20,13 +20,22 @@ namespace {
 // without bound.
 constexpr std::size_t kMaxGroupDepth = 512;
 constexpr long long kMaxParameter = 2147483647;
+// The raise of \up and \dn without a parameter, in half-points.
+constexpr int kDefaultRaise = 6;
 // Font names are short; a bound keeps what a font table holds small whatever the file says.
 constexpr std::size_t kMaxFontName = 255;
+// Lengths beyond 22 inches, more tab stops or cells than a page could show, and raises beyond
+// a hundred points are noise.
+constexpr int kMaxLength = 31680;
+constexpr std::size_t kMaxTabs = 64;
+constexpr std::size_t kMaxCells = 64;
+constexpr int kMaxRaise = 200;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
 constexpr std::size_t kDecodePiece = std::size_t{1} << 16;
 
-enum class Destination : unsigned char { Text, FontTable, ColorTable, Skipped };
+// DefaultCharacters: the document's default character format (\defchp).
+enum class Destination : unsigned char { Text, FontTable, ColorTable, DefaultCharacters, Skipped };
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -38,6 +47,12 @@ struct GroupState {
     bool italic = false;
     bool underline = false;
     bool hidden = false;
+    bool strike = false;
+    store::CharFormat::Script script = store::CharFormat::Script::Normal;
+    int raise = 0;            // half-points
+    int highlight = 0;        // index in the colour table; 0 is none
+    store::ParagraphFormat paragraph;
+    bool inTable = false;     // the paragraph is a table's cell
 };
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -82,8 +97,11 @@ public:
             }
         }
         FlushPending();
-        // A break still pending ends the last paragraph; it starts no empty one.
-        return builder_.Finish();
+        // A break still pending ends the last paragraph; it starts no empty one, and its format
+        // is the last paragraph's.
+        store::Document document = builder_.Finish();
+        document.SetLastParagraph(pendingBreak_ ? pendingBreakParagraph_ : ParagraphRefOf(openParagraph_));
+        return document;
     }
 
 private:
@@ -146,7 +164,7 @@ private:
             // Windows-1252 bytes are whole characters: they go straight into the document.
             // Other code pages wait until the run ends, so that a double-byte character stays whole.
             if (pending_.empty() && CurrentCodePage() == kWindows1252) {
-                EmitPendingBreak();
+                EmitPendingBreaks();
                 builder_.AppendWindows1252(bytes, CurrentFormat());
             } else {
                 Collect(bytes);
@@ -161,6 +179,8 @@ private:
                 FinishFontEntry();
                 bytes.remove_prefix(end + 1);
             }
+            break;
+        case Destination::DefaultCharacters:
             break;
         case Destination::ColorTable:
             if (!escaped) {
@@ -322,6 +342,12 @@ private:
         case Destination::ColorTable:
             HandleColorTableWord(word, parameter);
             break;
+        case Destination::DefaultCharacters:
+            if (word.kind == WordKind::Font)
+                defaultCharactersFont_ = parameter;
+            else if (word.kind == WordKind::FontSize)
+                defaultCharactersHalfPoints_ = parameter;
+            break;
         case Destination::Skipped:
             break;
         }
@@ -332,6 +358,12 @@ private:
     void HandleDocumentWord(ControlWord word, bool hasParameter, int parameter)
     {
         switch (word.kind) {
+        case WordKind::DefaultTab:
+            if (parameter > 0) {
+                defaultTab_ = std::min(parameter, kMaxLength);
+                State().paragraph.defaultTab = defaultTab_;
+            }
+            break;
         case WordKind::DefaultFont:
             defaultFont_ = hasParameter ? parameter : 0;
             break;
@@ -356,9 +388,58 @@ private:
         const bool on = !hasParameter || parameter != 0;
         switch (word.kind) {
         case WordKind::ParagraphBreak:
+            if (state.inTable) {
+                // A cell's paragraphs are lines of its row; its last one ends with the cell.
+                cellBreakPending_ = true;
+                return;
+            }
             // The break before it goes in now, as text or a break follows it.
-            EmitPendingBreak();
-            pendingBreak_ = CurrentFormat();
+            EmitPendingBreaks();
+            PendBreak(state.paragraph);
+            return;
+        case WordKind::Cell:
+            cellBreakPending_ = false;
+            cellTabPending_ = true;
+            return;
+        case WordKind::Row: {
+            // A row is one paragraph, its cells separated by tabs at their left edges.
+            cellBreakPending_ = cellTabPending_ = false;
+            EmitPendingBreaks();
+            store::ParagraphFormat row = state.paragraph;
+            row.tabs.clear();
+            for (std::size_t i = 0; i + 1 < cellEdges_.size(); ++i)
+                row.tabs.push_back(store::TabStop{cellEdges_[i]});
+            PendBreak(row);
+            return;
+        }
+        case WordKind::RowDefaults:
+            cellEdges_.clear();
+            return;
+        case WordKind::CellEdge:
+            if (cellEdges_.size() < kMaxCells)
+                cellEdges_.push_back(Length(parameter));
+            return;
+        case WordKind::InTable:
+            state.inTable = true;
+            return;
+        case WordKind::ParagraphDefault:
+            state.paragraph = store::ParagraphFormat{};
+            state.paragraph.defaultTab = defaultTab_;
+            state.inTable = false;
+            tabKind_ = store::TabStop::Kind::Left;
+            return;
+        case WordKind::Alignment: state.paragraph.alignment = store::ParagraphFormat::Alignment(word.value); return;
+        case WordKind::LeftIndent: state.paragraph.leftIndent = Length(parameter); return;
+        case WordKind::RightIndent: state.paragraph.rightIndent = Length(parameter); return;
+        case WordKind::FirstLineIndent: state.paragraph.firstLineIndent = Length(parameter); return;
+        case WordKind::SpaceBefore: state.paragraph.spaceBefore = std::max(Length(parameter), 0); return;
+        case WordKind::SpaceAfter: state.paragraph.spaceAfter = std::max(Length(parameter), 0); return;
+        case WordKind::LineSpacing: state.paragraph.lineSpacing = Length(parameter); return;
+        case WordKind::LineMultiple: state.paragraph.lineMultiple = on; return;
+        case WordKind::TabKind: tabKind_ = store::TabStop::Kind(word.value); return;
+        case WordKind::TabPosition:
+            AddTab(state.paragraph, store::TabStop{std::max(Length(parameter), 0), tabKind_});
+            tabKind_ = store::TabStop::Kind::Left;
             return;
         case WordKind::Character:
             TakeCharacter(char32_t(word.value));
@@ -371,7 +452,9 @@ private:
             state.font = -1;
             state.halfPoints = 0;
             state.color = 0;
-            state.bold = state.italic = state.underline = state.hidden = false;
+            state.bold = state.italic = state.underline = state.hidden = state.strike = false;
+            state.script = store::CharFormat::Script::Normal;
+            state.raise = state.highlight = 0;
             break;
         case WordKind::Font: state.font = std::max(parameter, 0); break;
         case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, 32767) : 24; break;
@@ -381,6 +464,13 @@ private:
         case WordKind::UnderlineNone: state.underline = false; break;
         case WordKind::Color: state.color = std::max(parameter, 0); break;
         case WordKind::Hidden: state.hidden = on; break;
+        case WordKind::Strike: state.strike = on; break;
+        case WordKind::Superscript: state.script = on ? store::CharFormat::Script::Super : store::CharFormat::Script::Normal; break;
+        case WordKind::Subscript: state.script = on ? store::CharFormat::Script::Sub : store::CharFormat::Script::Normal; break;
+        case WordKind::NoSuperSub: state.script = store::CharFormat::Script::Normal; break;
+        case WordKind::Up: state.raise = hasParameter ? std::clamp(parameter, -kMaxRaise, kMaxRaise) : kDefaultRaise; break;
+        case WordKind::Down: state.raise = -(hasParameter ? std::clamp(parameter, -kMaxRaise, kMaxRaise) : kDefaultRaise); break;
+        case WordKind::Highlight: state.highlight = std::max(parameter, 0); break;
         default:
             return;
         }
@@ -434,6 +524,9 @@ private:
             break;
         case WordKind::SkippedDestination:
             state.destination = Destination::Skipped;
+            break;
+        case WordKind::DefaultCharacters:
+            state.destination = Destination::DefaultCharacters;
             break;
         default:   // a destination whose text shows stays where it is
             break;
@@ -489,14 +582,25 @@ private:
         if (formatChanged_) {
             const GroupState &state = State();
             store::CharFormat format;
-            format.family = fonts_.Find(FontNumber()).family;
-            format.halfPoints = state.halfPoints;
+            // Text in the document's default font and size, when that is the default font, is in
+            // the pane's own: how the pane writes it, named so that other programs show it too.
+            if (FontNumber() != defaultCharactersFont_ || FontNumber() != defaultFont_
+                || state.halfPoints != defaultCharactersHalfPoints_) {
+                format.family = fonts_.Find(FontNumber()).family;
+                format.halfPoints = state.halfPoints;
+            }
             format.bold = state.bold;
             format.italic = state.italic;
             format.underline = state.underline;
             if (state.color > 0)
                 format.color = colors_.At(std::size_t(state.color));
+            format.strike = state.strike;
+            format.script = state.script;
+            format.raise = std::int16_t(state.raise);
+            if (state.highlight > 0)
+                format.highlight = colors_.At(std::size_t(state.highlight)).value_or(store::CharFormat::kNoHighlight);
             format_ = builder_.Intern(format);
+            charFormat_ = std::move(format);
             formatChanged_ = false;
         }
         return format_;
@@ -514,7 +618,7 @@ private:
         const int codePage = CurrentCodePage();
         if (codePage == kWindows1252 && ShowsText()) {
             // The document keeps Windows-1252 as it is: no need to widen it on the way.
-            EmitPendingBreak();
+            EmitPendingBreaks();
             builder_.AppendWindows1252(pending_, CurrentFormat());
             pending_.clear();
             return;
@@ -535,19 +639,64 @@ private:
             // Past the bound, the rest of a name is dropped as it comes rather than held.
             fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
         } else if (ShowsText() && !text.empty()) {
-            EmitPendingBreak();
+            EmitPendingBreaks();
             builder_.Append(text, CurrentFormat());
         }
     }
 
     // A paragraph break goes in only once text or another break follows it, so that the last
-    // one starts no empty paragraph; it keeps the format it was given.
-    void EmitPendingBreak()
+    // one starts no empty paragraph; it keeps the format it was given. Within a row, a cell's
+    // end goes in as a tab and a paragraph within a cell as a line, only once its text goes on.
+    void EmitPendingBreaks()
     {
         if (pendingBreak_)
             builder_.AppendParagraphBreak(*pendingBreak_);
         pendingBreak_.reset();
+        if (std::exchange(cellBreakPending_, false))
+            builder_.Append(u"\u2028", CurrentFormat());
+        if (std::exchange(cellTabPending_, false))
+            builder_.Append(u"\t", CurrentFormat());
+        if (!(openParagraph_ == State().paragraph))
+            openParagraph_ = State().paragraph;
     }
+
+    // A break in the present character format, carrying `paragraph`.
+    void PendBreak(const store::ParagraphFormat &paragraph)
+    {
+        const store::FormatId characters = CurrentFormat();
+        // Paragraph after paragraph in the same formats, as most files go on: the last break's.
+        if (!lastBreak_ || characters != lastBreakCharacters_ || !(paragraphRef_.Get() == paragraph)) {
+            store::CharFormat format = charFormat_;
+            format.paragraph = ParagraphRefOf(paragraph);
+            lastBreak_ = builder_.Intern(format);
+            lastBreakCharacters_ = characters;
+        }
+        pendingBreakParagraph_ = paragraphRef_;
+        pendingBreak_ = lastBreak_;
+    }
+
+    // The same shared format for paragraph after paragraph in the same format.
+    const store::ParagraphRef &ParagraphRefOf(const store::ParagraphFormat &paragraph)
+    {
+        if (!(paragraphRef_.Get() == paragraph))
+            paragraphRef_ = store::ParagraphRef(paragraph);
+        return paragraphRef_;
+    }
+
+    // A stop at a position already stopped at replaces it; a paragraph keeps a bounded number.
+    static void AddTab(store::ParagraphFormat &paragraph, store::TabStop tab)
+    {
+        auto &tabs = paragraph.tabs;
+        const auto at = std::lower_bound(tabs.begin(), tabs.end(), tab.position,
+                                         [](const store::TabStop &stop, store::Twips position) { return stop.position < position; });
+        if (at != tabs.end() && at->position == tab.position)
+            *at = tab;
+        else if (tabs.size() < kMaxTabs)
+            tabs.insert(at, tab);
+    }
+
+    // A length in twips, bounded to what a page could hold many times over.
+    static store::Twips Length(int parameter) { return std::clamp(parameter, -kMaxLength, kMaxLength); }
 
     std::string_view in_;
     std::size_t pos_ = 0;
@@ -557,6 +706,8 @@ private:
 
     int codePage_ = kWindows1252;
     int defaultFont_ = 0;
+    int defaultCharactersFont_ = -1;       // none
+    int defaultCharactersHalfPoints_ = -1;
     FontTable fonts_;
     int fontNumber_ = 0;
     int fontCharset_ = -1;
@@ -573,6 +724,17 @@ private:
     store::FormatId format_ = store::FormatTable::kPaneFormat;
     bool formatChanged_ = true;
     std::optional<store::FormatId> pendingBreak_;
+    store::ParagraphRef pendingBreakParagraph_;
+    std::optional<store::FormatId> lastBreak_;   // of paragraphRef_ and the characters below
+    store::FormatId lastBreakCharacters_ = store::FormatTable::kPaneFormat;
+    store::CharFormat charFormat_;            // what format_ stands for
+    store::ParagraphRef paragraphRef_;        // the last paragraph format shared
+    store::ParagraphFormat openParagraph_;    // of the paragraph text was last read into
+    store::Twips defaultTab_ = store::kDefaultTabWidth;
+    store::TabStop::Kind tabKind_ = store::TabStop::Kind::Left;   // of the next \tx
+    std::vector<store::Twips> cellEdges_;     // the right edges of the row's cells
+    bool cellTabPending_ = false;
+    bool cellBreakPending_ = false;
 };
 
 } // namespace

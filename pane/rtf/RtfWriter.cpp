@@ -3,6 +3,8 @@
 #include "base/Windows1252.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <array>
 #include <map>
 #include <vector>
@@ -30,7 +32,8 @@ bool NeedsUnicode(char16_t c) { return base::EncodeWindows1252(c) < 0 && c != u'
 
 class RtfWriter {
 public:
-    RtfWriter(const store::Document &document, const RtfSink &sink) : document_(document), sink_(sink)
+    RtfWriter(const store::Document &document, const RtfSink &sink, const PaneFont &paneFont)
+        : document_(document), sink_(sink), paneFont_(paneFont)
     {
         // No more than a short document needs: a copied word is written too.
         out_.reserve(std::min<std::size_t>(kPieceSize, std::size_t(document.Length())) + 256);
@@ -39,33 +42,93 @@ public:
     bool Write()
     {
         CollectTables();
-        out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n";
+        out_ += "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1";
+        WriteDefaults();
         WriteFontTable();
         WriteColorTable();
-        out_ += "\\pard";
+        WriteParagraph(document_.ParagraphFormatAt(0));
         bool formatWritten = false;
         store::FormatId current = 0;
-        document_.ForEachSpan(0, document_.Length(), [&](pane::Position, const store::TextSpan &span) {
+        document_.ForEachSpan(0, document_.Length(), [&](pane::Position at, const store::TextSpan &span) {
             if (!ok_)
                 return;
-            if (!formatWritten || span.format != current) {
-                WriteFormat(document_.Formats().Get(span.format));
+            if (!formatWritten || (span.format != current && !SameCharacters(span.format, current))) {
+                WriteFormat(document_.Formats().Get(span.format).Characters());
                 current = span.format;
                 formatWritten = true;
             }
             if (span.narrow)
-                WriteNarrow(std::string_view(span.narrow, span.length));
+                WriteNarrow(std::string_view(span.narrow, span.length), at);
             else
-                WriteWide(std::u16string_view(span.wide, span.length));
+                WriteWide(std::u16string_view(span.wide, span.length), at);
             FlushIfFull();
         });
         if (!formatWritten)
             WriteFormat(document_.Formats().Get(store::FormatTable::kPaneFormat));
+        CloseFormatGroup();
         out_ += "\\par\n}\n";
         return Flush();
     }
 
 private:
+    bool SameCharacters(store::FormatId a, store::FormatId b) const
+    {
+        return document_.Formats().Get(a).Characters() == document_.Formats().Get(b).Characters();
+    }
+
+    // The default tab, and the pane's own font and size as the document's default characters.
+    void WriteDefaults()
+    {
+        out_ += "\\deftab" + std::to_string(document_.ParagraphFormatAt(0).defaultTab);
+        if (!paneFont_.family.empty() && paneFont_.halfPoints > 0)
+            out_ += "{\\*\\defchp\\f0\\fs" + std::to_string(paneFont_.halfPoints) + "}";
+        out_ += '\n';
+    }
+
+    void WriteParagraph(const store::ParagraphFormat &paragraph)
+    {
+        static constexpr const char *kAlignments[] = {"\\ql", "\\qc", "\\qr", "\\qj"};
+        static constexpr const char *kTabKinds[] = {"", "\\tqc", "\\tqr", "\\tqdec"};
+        out_ += "\\pard";
+        if (paragraph.alignment != store::ParagraphFormat::Alignment::Left)
+            out_ += kAlignments[int(paragraph.alignment)];
+        WriteLength("\\li", paragraph.leftIndent);
+        WriteLength("\\ri", paragraph.rightIndent);
+        WriteLength("\\fi", paragraph.firstLineIndent);
+        WriteLength("\\sb", paragraph.spaceBefore);
+        WriteLength("\\sa", paragraph.spaceAfter);
+        if (paragraph.lineSpacing != 0)
+            out_ += "\\sl" + std::to_string(paragraph.lineSpacing) + (paragraph.lineMultiple ? "\\slmult1" : "\\slmult0");
+        for (const store::TabStop &tab : paragraph.tabs)
+            out_ += std::string(kTabKinds[int(tab.kind)]) + "\\tx" + std::to_string(tab.position);
+        out_ += ' ';
+    }
+
+    void WriteLength(const char *word, store::Twips length)
+    {
+        if (length != 0)
+            out_ += word + std::to_string(length);
+    }
+
+    // A paragraph's end, and the next one's format; a run's group closes before it, so that
+    // the paragraph's format is not undone with the group, and opens again after it.
+    void EndParagraph(pane::Position at)
+    {
+        const bool grouped = CloseFormatGroup();
+        out_ += "\\par\n";
+        WriteParagraph(document_.ParagraphFormatAt(at + 1));
+        if (grouped)
+            WriteFormat(written_);
+    }
+
+    bool CloseFormatGroup()
+    {
+        if (!std::exchange(inFormatGroup_, false))
+            return false;
+        out_ += '}';
+        return true;
+    }
+
     void FlushIfFull()
     {
         if (out_.size() >= kPieceSize)
@@ -90,14 +153,24 @@ private:
         }
         if (document_.Length() == 0)
             used[store::FormatTable::kPaneFormat] = true;
+        // The pane's own font is the document's default, \f0, whether or not a run shows in it,
+        // as the default characters name it.
+        if (!paneFont_.family.empty()) {
+            fontNumbers_.emplace(u"", 0);
+            fonts_.emplace_back();
+        }
         for (store::FormatId id = 0; id < used.size(); ++id) {
             if (!used[id])
                 continue;
             const store::CharFormat &format = document_.Formats().Get(id);
             if (fontNumbers_.emplace(format.family.Name(), fonts_.size()).second)
                 fonts_.push_back(format.family.Name());
-            if (format.color && colorNumbers_.emplace(*format.color, colors_.size() + 1).second)
-                colors_.push_back(*format.color);
+            const std::optional<std::uint32_t> highlight =
+                format.highlight == store::CharFormat::kNoHighlight ? std::nullopt : std::optional(format.highlight);
+            for (const std::optional<std::uint32_t> &color : {format.color, highlight}) {
+                if (color && colorNumbers_.emplace(*color, colors_.size() + 1).second)
+                    colors_.push_back(*color);
+            }
         }
     }
 
@@ -105,8 +178,10 @@ private:
     {
         out_ += "{\\fonttbl";
         for (std::size_t i = 0; i < fonts_.size(); ++i) {
-            out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset0 ";
-            WriteFontName(fonts_[i]);
+            // The pane's own font (no name in the format) by the name and character set it has.
+            const bool panes = fonts_[i].empty();
+            out_ += "{\\f" + std::to_string(i) + "\\fnil\\fcharset" + std::to_string(panes ? paneFont_.charset : 0) + ' ';
+            WriteFontName(panes ? paneFont_.family : fonts_[i]);
             out_ += ";}";
         }
         out_ += "}\n";
@@ -125,11 +200,19 @@ private:
         out_ += "}\n";
     }
 
+    // Superscript and subscript runs stand in a group of their own: some readers (LibreOffice)
+    // take what follows \super up to the group's end as a footnote's mark.
     void WriteFormat(const store::CharFormat &format)
     {
+        CloseFormatGroup();
+        written_ = format;
+        if (format.script != store::CharFormat::Script::Normal) {
+            out_ += '{';
+            inFormatGroup_ = true;
+        }
         out_ += "\\plain\\f" + std::to_string(fontNumbers_.at(format.family.Name()));
-        if (format.halfPoints > 0)
-            out_ += "\\fs" + std::to_string(format.halfPoints);
+        if (const int halfPoints = format.halfPoints > 0 ? format.halfPoints : paneFont_.halfPoints; halfPoints > 0)
+            out_ += "\\fs" + std::to_string(halfPoints);
         if (format.bold)
             out_ += "\\b";
         if (format.italic)
@@ -138,12 +221,20 @@ private:
             out_ += "\\ul";
         if (format.color)
             out_ += "\\cf" + std::to_string(colorNumbers_.at(*format.color));
+        if (format.strike)
+            out_ += "\\strike";
+        if (format.script != store::CharFormat::Script::Normal)
+            out_ += format.script == store::CharFormat::Script::Super ? "\\super" : "\\sub";
+        if (format.raise != 0)
+            out_ += (format.raise > 0 ? "\\up" : "\\dn") + std::to_string(std::abs(format.raise));
+        if (format.highlight != store::CharFormat::kNoHighlight)
+            out_ += "\\highlight" + std::to_string(colorNumbers_.at(format.highlight));
         out_ += ' ';
     }
 
     // Windows-1252 bytes as the document keeps them: the long stretches that need no escape
     // (a list's digits and spaces) are copied as they are.
-    void WriteNarrow(std::string_view bytes)
+    void WriteNarrow(std::string_view bytes, pane::Position at)
     {
         std::size_t start = 0;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -152,7 +243,10 @@ private:
                 continue;
             out_.append(bytes.data() + start, i - start);
             start = i + 1;
-            WriteCharacter(base::DecodeWindows1252(byte));
+            if (byte == '\n')
+                EndParagraph(at + pane::Position(i));
+            else
+                WriteCharacter(base::DecodeWindows1252(byte));
         }
         out_.append(bytes.data() + start, bytes.size() - start);
     }
@@ -161,11 +255,18 @@ private:
     // each is \uN alone rather than \uN with a fallback: 5 to 8 bytes a character instead of 9
     // to 12, for a run of Greek, Cyrillic or Chinese. The group lasts to the span's end, before
     // which no format changes; a lone such character keeps a '?' for 8-bit readers.
-    void WriteWide(std::u16string_view text)
+    void WriteWide(std::u16string_view text, pane::Position at)
     {
         bool inGroup = false;
         for (std::size_t i = 0; i < text.size(); ++i) {
             const char16_t c = text[i];
+            if (c == u'\n') {
+                // The next paragraph's format must not end with the group.
+                if (std::exchange(inGroup, false))
+                    out_ += '}';
+                EndParagraph(at + pane::Position(i));
+                continue;
+            }
             if (!NeedsUnicode(c)) {
                 WriteCharacter(c);
                 continue;
@@ -226,8 +327,6 @@ private:
                 WriteHexByte(c);   // a literal ';' would end a font table entry
             else
                 out_ += char(c);
-        } else if (c == u'\n') {
-            out_ += "\\par\n";
         } else if (c == u'\t') {
             out_ += "\\tab ";
         } else if (c == u'\u2028') {
@@ -249,6 +348,9 @@ private:
 
     const store::Document &document_;
     const RtfSink &sink_;
+    const PaneFont &paneFont_;
+    store::CharFormat written_;     // the character format written last
+    bool inFormatGroup_ = false;    // it opened a group
     std::vector<std::u16string> fonts_;
     std::map<std::u16string, std::size_t> fontNumbers_;
     std::vector<std::uint32_t> colors_;
@@ -259,18 +361,21 @@ private:
 
 } // namespace
 
-bool WriteRtf(const store::Document &document, const RtfSink &sink)
+bool WriteRtf(const store::Document &document, const RtfSink &sink, const PaneFont &paneFont)
 {
-    return RtfWriter(document, sink).Write();
+    return RtfWriter(document, sink, paneFont).Write();
 }
 
-std::string WriteRtf(const store::Document &document)
+std::string WriteRtf(const store::Document &document, const PaneFont &paneFont)
 {
     std::string text;
-    WriteRtf(document, [&text](std::string_view piece) {
-        text.append(piece);
-        return true;
-    });
+    WriteRtf(
+        document,
+        [&text](std::string_view piece) {
+            text.append(piece);
+            return true;
+        },
+        paneFont);
     return text;
 }
 

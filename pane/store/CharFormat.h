@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pane/store/FontFamily.h"
+#include "pane/store/ParagraphFormat.h"
 
 #include <cstdint>
 #include <optional>
@@ -16,6 +17,24 @@ struct CharFormat {
     bool italic = false;
     bool underline = false;
     std::optional<std::uint32_t> color;  // 0xRRGGBB; none: the pane's own colour
+    bool strike = false;
+    // Superscript and subscript are drawn smaller, raised or lowered; `raise` moves text by
+    // that many half-points (negative lowers) at its own size.
+    enum class Script : std::uint8_t { Normal, Super, Sub };
+    Script script = Script::Normal;
+    std::int16_t raise = 0;
+    static constexpr std::uint32_t kNoHighlight = 0xFFFFFFFFu;
+    std::uint32_t highlight = kNoHighlight;   // 0xRRGGBB behind the text
+    // Only on a paragraph break: the format of the paragraph it ends.
+    ParagraphRef paragraph{};
+
+    // The same without what only a paragraph break carries.
+    CharFormat Characters() const
+    {
+        CharFormat characters = *this;
+        characters.paragraph = {};
+        return characters;
+    }
     bool operator==(const CharFormat &) const = default;
 };
 

@@ -52,6 +52,7 @@ Document::Document(const Fragment &fragment) : Document()
 {
     if (fragment.formats_)
         *formats_ = *fragment.formats_;
+    lastParagraph_ = fragment.lastParagraph_;
     if (fragment.Empty())
         return;
     chunks_.clear();
@@ -123,6 +124,32 @@ Position Document::ParagraphStart(Position at, Position limit) const
         if (start <= floor)
             return -1;
     }
+}
+
+const ParagraphFormat &Document::ParagraphFormatAt(Position at) const
+{
+    return ParagraphFormatEndingAt(ParagraphEnd(at));
+}
+
+const ParagraphFormat &Document::ParagraphFormatEndingAt(Position end) const
+{
+    return end < length_ ? formats_->Get(FormatAt(end)).paragraph.Get() : lastParagraph_.Get();
+}
+
+FormatId Document::CharactersOf(FormatId format)
+{
+    const CharFormat &full = formats_->Get(format);
+    return full.paragraph.Empty() ? format : formats_->Intern(full.Characters());
+}
+
+FormatId Document::BreakFormatFor(FormatId format, Position at)
+{
+    const ParagraphFormat &paragraph = ParagraphFormatAt(at);
+    if (paragraph == ParagraphFormat{})
+        return CharactersOf(format);
+    CharFormat withParagraph = formats_->Get(format);
+    withParagraph.paragraph = ParagraphRef(paragraph);
+    return formats_->Intern(withParagraph);
 }
 
 bool Document::StartsParagraph(Position at) const
@@ -202,8 +229,10 @@ void Document::Insert(Position at, std::u16string_view text, FormatId format)
 {
     if (text.empty())
         return;
-    if (text.size() > TextChunk::kTargetLength) {
-        Insert(at, FragmentOf(text, format));
+    format = CharactersOf(format);
+    const FormatId breakFormat = text.find(u'\n') == text.npos ? format : BreakFormatFor(format, at);
+    if (text.size() > TextChunk::kTargetLength || breakFormat != format) {
+        Insert(at, FragmentOf(text, format, breakFormat));
         return;
     }
     const std::size_t index = ChunkForInsert(at);
@@ -279,6 +308,8 @@ Fragment Document::Copy(Position from, Position to) const
     Fragment fragment;
     fragment.formats_ = formats_;
     fragment.length_ = to - from;
+    if (to == length_)
+        fragment.lastParagraph_ = lastParagraph_;
     for (std::size_t index = ChunkIndexOf(from); from < to && index < chunks_.size() && chunks_[index].start < to; ++index) {
         const Entry &entry = chunks_[index];
         const std::uint32_t first = std::uint32_t(std::max(from, entry.start) - entry.start);
@@ -294,9 +325,14 @@ Fragment Document::Copy(Position from, Position to) const
     return fragment;
 }
 
-Fragment Document::FragmentOf(std::u16string_view text, FormatId format) const
+Fragment Document::FragmentOf(std::u16string_view text, FormatId format, FormatId breakFormat) const
 {
     DocumentBuilder builder(formats_);
+    for (std::size_t end = text.find(u'\n'); end != text.npos && breakFormat != format; end = text.find(u'\n')) {
+        builder.Append(text.substr(0, end), format);
+        builder.AppendParagraphBreak(breakFormat);
+        text.remove_prefix(end + 1);
+    }
     builder.Append(text, format);
     return builder.FinishFragment();
 }
@@ -334,6 +370,7 @@ void Document::ReplaceWith(Document &&other)
 {
     chunks_ = std::move(other.chunks_);
     formats_ = std::move(other.formats_);
+    lastParagraph_ = std::move(other.lastParagraph_);
     length_ = other.length_;
     other = Document();
     for (DocumentListener *listener : listeners_)

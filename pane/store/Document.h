@@ -23,6 +23,9 @@ public:
     std::u16string Text() const;
     const std::vector<std::shared_ptr<const TextChunk>> &Chunks() const { return chunks_; }
     const std::shared_ptr<const FormatTable> &Formats() const { return formats_; }
+    // The format of the document's last paragraph, which no break carries, when the piece
+    // reaches the document's end.
+    const ParagraphRef &LastParagraph() const { return lastParagraph_; }
     // Appends what the same document gave up right after this text, so that edits going on
     // one after another keep what they removed as one piece; a short piece joins the last chunk.
     void Append(const Fragment &next);
@@ -32,6 +35,7 @@ private:
     friend class DocumentBuilder;
     std::vector<std::shared_ptr<const TextChunk>> chunks_;
     std::shared_ptr<const FormatTable> formats_;
+    ParagraphRef lastParagraph_;
     Position length_ = 0;
 };
 
@@ -75,6 +79,19 @@ public:
     // the visitor returns.
     template <class Visit> void ForEachSpan(Position from, Position to, Visit visit) const;
 
+    // The format of the paragraph holding `at`: the one its break carries, or the last
+    // paragraph's, which no break ends.
+    const ParagraphFormat &ParagraphFormatAt(Position at) const;
+    // The same, given the paragraph's end (ParagraphEnd).
+    const ParagraphFormat &ParagraphFormatEndingAt(Position end) const;
+    const ParagraphRef &LastParagraph() const { return lastParagraph_; }
+    void SetLastParagraph(ParagraphRef format) { lastParagraph_ = std::move(format); }
+    // `format` without what only a break carries, for text typed or pasted.
+    FormatId CharactersOf(FormatId format);
+    // `format` for a break typed or pasted at `at`: the new paragraph takes the format of the
+    // one it was split from.
+    FormatId BreakFormatFor(FormatId format, Position at);
+
     // The first position of the paragraph holding `at`, and the position of its break (or the
     // end). With a limit, only that many characters are searched, and -1 means "farther".
     Position ParagraphStart(Position at, Position limit = -1) const;
@@ -90,14 +107,16 @@ public:
     // The chunk holding the character at `at` (the last chunk for the end).
     std::size_t ChunkIndexOf(Position at) const;
 
-    // Edits. Each tells the listeners.
+    // Edits. Each tells the listeners. Inserted text's breaks split the paragraph they fall
+    // in, both parts keeping its format.
     void Insert(Position at, std::u16string_view text, FormatId format);
     void Insert(Position at, const Fragment &fragment);
     Fragment Remove(Position from, Position to);
     Fragment Copy(Position from, Position to) const;
-    // A fragment of this document's formats holding `text` in `format`, for an edit to come.
-    // It only reads the format table, so that a worker can make a long one.
-    Fragment FragmentOf(std::u16string_view text, FormatId format) const;
+    // A fragment of this document's formats holding `text` in `format`, its breaks in
+    // `breakFormat`, for an edit to come. It only reads the format table, so that a worker can
+    // make a long one.
+    Fragment FragmentOf(std::u16string_view text, FormatId format, FormatId breakFormat) const;
     // Takes the other's content, keeping this document's listeners.
     void ReplaceWith(Document &&other);
     // Lets the content's memory go without telling the listeners, for an owner that replaces
@@ -122,6 +141,7 @@ private:
 
     std::vector<Entry> chunks_;   // never empty: an empty document has one empty chunk
     std::shared_ptr<FormatTable> formats_;
+    ParagraphRef lastParagraph_;   // the last paragraph has no break to carry it
     Position length_ = 0;
     std::vector<DocumentListener *> listeners_;
 };

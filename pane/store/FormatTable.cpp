@@ -11,9 +11,17 @@ std::size_t HashOf(const FontFamily &family)
     return std::hash<std::u16string_view>()(family.Name());
 }
 
+// What formats added to the first ones hold: strike, script, highlight, a paragraph's format.
+std::size_t HashOfMore(const CharFormat &format)
+{
+    const std::uint64_t more = std::uint64_t(format.strike) << 62 | std::uint64_t(format.script) << 60
+        | std::uint64_t(std::uint16_t(format.raise)) << 40 | format.highlight;
+    return std::hash<std::uint64_t>()(more) ^ format.paragraph.Hash();
+}
+
 std::size_t HashOf(const CharFormat &format)
 {
-    const std::size_t hash = HashOf(format.family);
+    const std::size_t hash = HashOf(format.family) ^ HashOfMore(format);
     const std::uint64_t flags = std::uint64_t(format.halfPoints) << 35 | std::uint64_t(format.bold) << 34
         | std::uint64_t(format.italic) << 33 | std::uint64_t(format.underline) << 32
         | (format.color ? (std::uint64_t(1) << 31 | *format.color) : 0);

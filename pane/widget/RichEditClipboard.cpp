@@ -92,9 +92,13 @@ std::optional<pane::store::Fragment> TRichEdit::FragmentOf(const QMimeData *offe
         return std::nullopt;
     const std::u16string text = offered->text().toStdU16String();
     const pane::store::FormatId format = pane_.FormatForTyping();
+    const pane::store::FormatId breakFormat = pane_.FormatForBreak(format);
     pane::store::Fragment typed;
-    // Line ends become paragraph breaks, as in the pane's own text.
-    RunLongWork(window(), [&](WorkProgress &) { typed = Document().FragmentOf(base::WithLineFeeds(text), format); });
+    // Line ends become paragraph breaks, as in the pane's own text, in the format of the
+    // paragraph they split.
+    RunLongWork(window(), [&](WorkProgress &) {
+        typed = Document().FragmentOf(base::WithLineFeeds(text), format, breakFormat);
+    });
     return typed;
 }
 

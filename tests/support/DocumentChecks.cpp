@@ -24,7 +24,7 @@ std::vector<std::pair<Position, CharFormat>> FormatRuns(const Document &document
 
 bool SameContent(const Document &a, const Document &b)
 {
-    if (a.Length() != b.Length())
+    if (a.Length() != b.Length() || !(a.LastParagraph() == b.LastParagraph()))
         return false;
     // A chunk at a time, so that two long lists are compared without a copy of either.
     for (std::size_t index = 0; index < a.ChunkCount(); ++index) {

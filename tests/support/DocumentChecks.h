@@ -8,7 +8,7 @@
 namespace pane::store {
 
 // Whether two documents hold the same text with the same formatting, character for
-// character, however their chunks and format tables happen to be laid out.
+// character and paragraph for paragraph, however their chunks and format tables happen to be laid out.
 bool SameContent(const Document &a, const Document &b);
 
 // How many paragraphs the document holds: one more than its paragraph breaks.

@@ -333,4 +333,37 @@ TEST_F(PaneAccessibility, AHugeRangeIsAnsweredCappedAndAtOnce)
     EXPECT_EQ(end, int(length));
 }
 
+// A screen reader reads a paragraph's alignment and indents with each run's attributes, and a
+// run stops at its paragraph's end, whose format it tells.
+TEST_F(PaneAccessibility, AttributesTellTheParagraphsFormatAndTheRunsEffects)
+{
+    pane::store::CharFormat marked;
+    marked.strike = true;
+    marked.script = pane::store::CharFormat::Script::Super;
+    marked.highlight = 0xFFFF00u;
+    pane::store::ParagraphFormat centred;
+    centred.alignment = pane::store::ParagraphFormat::Alignment::Center;
+    centred.leftIndent = 720;
+    centred.firstLineIndent = -360;
+    pane::store::DocumentBuilder builder;
+    builder.Append(u"left\nbut ", pane::store::FormatTable::kPaneFormat);
+    builder.Append(u"this", builder.Intern(marked));
+    pane::store::Document document = builder.Finish();
+    document.SetLastParagraph(pane::store::ParagraphRef(centred));
+    pane_->SetDocument(std::move(document));
+
+    int start = 0;
+    int end = 0;
+    const QString left = text_->attributes(1, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(0, 5));
+    EXPECT_TRUE(left.contains(QLatin1String("text-align:left;"))) << left.toStdString();
+    const QString centredRun = text_->attributes(6, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(5, 9));
+    for (const char *attribute : {"text-align:center;", "margin-left:36pt;", "margin-right:0pt;", "text-indent:-18pt;"})
+        EXPECT_TRUE(centredRun.contains(QLatin1String(attribute))) << centredRun.toStdString() << " lacks " << attribute;
+    const QString effects = text_->attributes(10, &start, &end);
+    for (const char *attribute : {"text-line-through-type:single;", "text-position:super;", "background-color:rgb(255,255,0);"})
+        EXPECT_TRUE(effects.contains(QLatin1String(attribute))) << effects.toStdString() << " lacks " << attribute;
+}
+
 } // namespace

@@ -22,6 +22,17 @@ Paragraphs ParagraphsOf(const pane::store::Document &document)
     return paragraphs;
 }
 
+std::vector<pane::store::ParagraphFormat> ParagraphFormatsOf(const pane::store::Document &document)
+{
+    std::vector<pane::store::ParagraphFormat> formats;
+    for (pane::Position at = 0;; ++at) {
+        at = document.ParagraphEnd(at);
+        formats.push_back(document.ParagraphFormatAt(at));
+        if (at == document.Length())
+            return formats;
+    }
+}
+
 pane::store::Document DocumentOf(const Paragraphs &paragraphs)
 {
     pane::store::DocumentBuilder builder;

@@ -19,6 +19,8 @@ using Paragraph = std::vector<TextRun>;
 using Paragraphs = std::vector<Paragraph>;
 
 Paragraphs ParagraphsOf(const pane::store::Document &document);
+// The format of each paragraph, the last one's included.
+std::vector<pane::store::ParagraphFormat> ParagraphFormatsOf(const pane::store::Document &document);
 pane::store::Document DocumentOf(const Paragraphs &paragraphs);
 std::ostream &operator<<(std::ostream &out, const TextRun &run);
 

@@ -1,0 +1,84 @@
+#include "pane/layout/ParagraphGeometry.h"
+
+#include <QGuiApplication>
+#include <QLocale>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
+namespace pane::layout {
+namespace {
+
+// However deep the indents, a line keeps room for a few characters.
+constexpr qreal kNarrowestLine = 24;
+// A single line's height is 240 in a line spacing given as a multiple.
+constexpr qreal kSingleLine = 240;
+
+QTextOption::TabType TypeOf(store::TabStop::Kind kind)
+{
+    switch (kind) {
+    case store::TabStop::Kind::Center: return QTextOption::CenterTab;
+    case store::TabStop::Kind::Right: return QTextOption::RightTab;
+    case store::TabStop::Kind::Decimal: return QTextOption::DelimiterTab;
+    case store::TabStop::Kind::Left: break;
+    }
+    return QTextOption::LeftTab;
+}
+
+} // namespace
+
+qreal PixelsOf(store::Twips twips)
+{
+    // At the screen's logical resolution, as the fonts' points are.
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const qreal dpi = screen ? screen->logicalDotsPerInchX() : 96;
+    return twips * dpi / 1440;
+}
+
+ParagraphGeometry GeometryOf(const store::ParagraphFormat &format)
+{
+    ParagraphGeometry geometry;
+    geometry.left = PixelsOf(format.leftIndent);
+    geometry.right = PixelsOf(format.rightIndent);
+    geometry.firstLine = PixelsOf(format.firstLineIndent);
+    geometry.spaceBefore = PixelsOf(format.spaceBefore);
+    geometry.spaceAfter = PixelsOf(format.spaceAfter);
+    geometry.alignment = format.alignment;
+    geometry.lineSpacing = format.lineSpacing;
+    geometry.lineMultiple = format.lineMultiple;
+    for (const store::TabStop &tab : format.tabs) {
+        QTextOption::Tab stop(PixelsOf(tab.position), TypeOf(tab.kind));
+        if (tab.kind == store::TabStop::Kind::Decimal)
+            stop.delimiter = QLocale().decimalPoint().front();
+        geometry.tabs.append(stop);
+    }
+    geometry.defaultTab = std::max<qreal>(PixelsOf(format.defaultTab), 1);
+    return geometry;
+}
+
+qreal ParagraphGeometry::LineWidth(qreal paneWidth, bool first) const
+{
+    return std::max(paneWidth - Offset(first) - right, kNarrowestLine);
+}
+
+qreal ParagraphGeometry::NextTab(qreal x) const
+{
+    for (const QTextOption::Tab &tab : tabs) {
+        if (tab.position > x)
+            return tab.position;
+    }
+    return (std::floor(x / defaultTab) + 1) * defaultTab;
+}
+
+qreal ParagraphGeometry::LineHeight(qreal single) const
+{
+    if (lineSpacing == 0)
+        return single;
+    if (lineMultiple)
+        return single * std::abs(lineSpacing) / kSingleLine;
+    // Positive: at least that much; negative: exactly.
+    return lineSpacing > 0 ? std::max(single, PixelsOf(lineSpacing)) : PixelsOf(-lineSpacing);
+}
+
+} // namespace pane::layout

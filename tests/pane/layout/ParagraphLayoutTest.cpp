@@ -1,0 +1,161 @@
+// A paragraph's lines stand where its format puts them: between its indents, aligned as it
+// says, its tabs at its stops counted from the margin, whichever line of it is laid out alone.
+#include "pane/layout/Fonts.h"
+#include "pane/layout/LineBreaker.h"
+#include "pane/layout/LineLayouts.h"
+#include "pane/store/DocumentBuilder.h"
+#include "tests/support/CaseName.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using pane::store::ParagraphFormat;
+using pane::store::TabStop;
+using Alignment = ParagraphFormat::Alignment;
+
+constexpr qreal kWidth = 400;
+constexpr qreal kTolerance = 1;
+
+// Each line's place: where its text starts and ends, and where a character of it is.
+struct Line {
+    qreal start;
+    qreal end;
+    bool last;
+    std::function<qreal(int)> x;
+};
+
+struct LayoutCase {
+    const char *name;
+    std::u16string text;
+    ParagraphFormat format;
+    // Checks the lines of the paragraph, laid out a line at a time.
+    std::function<void(const std::vector<Line> &)> check;
+};
+
+std::ostream &operator<<(std::ostream &out, const LayoutCase &c) { return out << c.name; }
+
+const std::u16string kLongText = [] {
+    std::u16string text;
+    for (int n = 2; text.size() < 600; ++n)
+        text += std::u16string(u"mot") + char16_t(u'a' + n % 26) + u' ';
+    return text;
+}();
+
+ParagraphFormat Format(void (*set)(ParagraphFormat &))
+{
+    ParagraphFormat format;
+    set(format);
+    return format;
+}
+
+class ParagraphLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ParagraphLayout, PutsEachLineWhereTheFormatSays)
+{
+    pane::store::DocumentBuilder builder;
+    builder.Append(GetParam().text, pane::store::FormatTable::kPaneFormat);
+    pane::store::Document document = builder.Finish();
+    document.SetLastParagraph(pane::store::ParagraphRef(GetParam().format));
+    pane::layout::Fonts fonts;
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    fonts.SetBase(font);
+    fonts.SetFormats(&document.Formats());
+    pane::layout::LineBreaker breaker(document, fonts);
+    breaker.SetWidth(kWidth);
+    pane::layout::LineLayouts layouts(document, fonts, breaker);
+    std::vector<Line> lines;
+    std::vector<pane::layout::LaidLine> laid;
+    breaker.ForEachLine(0, [&](const pane::layout::LineSpan &span) {
+        laid.push_back(layouts.Make(span));
+        const QTextLine textLine = laid.back().TextLine();
+        const qreal start = textLine.cursorToX(0);
+        // The drawn end: the trailing space of a wrapped line hangs past it.
+        const std::size_t drawn = document.Text(span.start, span.next).find_last_not_of(u' ') + 1;
+        lines.push_back(Line{start, textLine.cursorToX(int(drawn)), span.next == document.Length(),
+                             [textLine](int i) { return textLine.cursorToX(i); }});
+        return true;
+    });
+    ASSERT_FALSE(lines.empty());
+    GetParam().check(lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, ParagraphLayout,
+    testing::Values(
+        LayoutCase{"LeftAndRightIndents", kLongText, Format([](ParagraphFormat &f) {
+                       f.leftIndent = 1440;   // an inch: 96 px
+                       f.rightIndent = 720;
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_GT(lines.size(), 2u);
+                       for (const Line &line : lines) {
+                           EXPECT_NEAR(line.start, 96, kTolerance);
+                           EXPECT_LE(line.end, kWidth - 48 + kTolerance);
+                       }
+                   }},
+        LayoutCase{"HangingFirstLine", kLongText, Format([](ParagraphFormat &f) {
+                       f.leftIndent = 1440;
+                       f.firstLineIndent = -720;
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_GT(lines.size(), 2u);
+                       EXPECT_NEAR(lines[0].start, 48, kTolerance);
+                       EXPECT_NEAR(lines[1].start, 96, kTolerance);
+                   }},
+        LayoutCase{"Centred", kLongText, Format([](ParagraphFormat &f) { f.alignment = Alignment::Center; }),
+                   [](const std::vector<Line> &lines) {
+                       for (const Line &line : lines)
+                           EXPECT_NEAR(line.start, kWidth - line.end, 2 * kTolerance);
+                   }},
+        LayoutCase{"RightAligned", kLongText, Format([](ParagraphFormat &f) {
+                       f.alignment = Alignment::Right;
+                       f.rightIndent = 720;
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       for (const Line &line : lines)
+                           EXPECT_NEAR(line.end, kWidth - 48, kTolerance);
+                   }},
+        LayoutCase{"JustifiedButTheLastLine", kLongText, Format([](ParagraphFormat &f) { f.alignment = Alignment::Justified; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_GT(lines.size(), 2u);
+                       for (const Line &line : lines) {
+                           EXPECT_NEAR(line.start, 0, kTolerance);
+                           if (!line.last) {
+                               EXPECT_NEAR(line.end, kWidth, kTolerance);
+                           }
+                       }
+                       EXPECT_LT(lines.back().end, kWidth - 20);
+                   }},
+        LayoutCase{"DefaultTabIsHalfAnInch", u"a\tb\tc", {},
+                   [](const std::vector<Line> &lines) {
+                       EXPECT_NEAR(lines[0].x(2), 48, kTolerance);
+                       EXPECT_NEAR(lines[0].x(4), 96, kTolerance);
+                   }},
+        LayoutCase{"DefaultTabOfTheDocument", u"a\tb", Format([](ParagraphFormat &f) { f.defaultTab = 1134; }),
+                   [](const std::vector<Line> &lines) { EXPECT_NEAR(lines[0].x(2), 75.6, kTolerance); }},
+        // A bullet hanging in the first-line indent, its text at the indent, as word processors
+        // write a list.
+        LayoutCase{"BulletHangs", u"\u2022\tpremier point", Format([](ParagraphFormat &f) {
+                       f.leftIndent = 709;
+                       f.firstLineIndent = -283;
+                       f.tabs = {{709}};
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       EXPECT_NEAR(lines[0].start, (709 - 283) / 15.0, kTolerance);
+                       EXPECT_NEAR(lines[0].x(2), 709 / 15.0, kTolerance);
+                   }},
+        LayoutCase{"StopsOfEachKind", u"a\tb\tcc\t1,5", Format([](ParagraphFormat &f) {
+                       f.tabs = {{1440}, {2880, TabStop::Kind::Right}, {4320, TabStop::Kind::Decimal}};
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       EXPECT_NEAR(lines[0].x(2), 96, kTolerance);
+                       EXPECT_NEAR(lines[0].x(6), 192, kTolerance);   // the right stop ends "cc"
+                       EXPECT_NEAR(lines[0].x(8), 288, kTolerance);   // the decimal stop at the comma
+                   }}),
+    CaseName());
+
+} // namespace
