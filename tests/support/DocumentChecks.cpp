@@ -36,6 +36,14 @@ bool SameContent(const Document &a, const Document &b)
     return true;
 }
 
+std::size_t DescribedChunks(const Document &document)
+{
+    std::size_t described = 0;
+    for (std::size_t index = 0; index < document.ChunkCount(); ++index)
+        described += document.Chunk(index).Described() ? 1 : 0;
+    return described;
+}
+
 std::int64_t ParagraphCount(const Document &document)
 {
     std::int64_t breaks = 0;

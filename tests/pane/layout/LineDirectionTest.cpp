@@ -1,10 +1,8 @@
 // A paragraph runs right to left when its first character with a direction does, however long
 // it is: every line of it, laid out a line at a time, runs and aligns to the right as the whole
 // paragraph shaped at once does.
-#include "pane/layout/Fonts.h"
-#include "pane/layout/LineBreaker.h"
-#include "pane/layout/LineLayouts.h"
 #include "pane/store/DocumentBuilder.h"
+#include "tests/pane/layout/LaidOut.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +30,9 @@ TEST_P(LineDirection, IsTheParagraphsOnEveryLine)
     builder.Append(GetParam().head, FormatTable::kPaneFormat);
     builder.AppendWindows1252(list, FormatTable::kPaneFormat);
     const pane::store::Document document = builder.Finish();
-    pane::layout::Fonts fonts;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    fonts.SetBase(font);
-    fonts.SetFormats(&document.Formats());
-    pane::layout::LineBreaker breaker(document, fonts);
-    breaker.SetWidth(400);
-    pane::layout::LineLayouts layouts(document, fonts, breaker);
+    LaidOut laidOut(document, 400);
+    pane::layout::LineBreaker &breaker = laidOut.breaker;
+    pane::layout::LineLayouts &layouts = laidOut.layouts;
     int lines = 0;
     breaker.ForEachLine(0, [&](const pane::layout::LineSpan &span) {
         const pane::layout::LaidLine line = layouts.Make(span);

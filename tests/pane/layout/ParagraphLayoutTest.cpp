@@ -1,9 +1,7 @@
 // A paragraph's lines stand where its format puts them: between its indents, aligned as it
 // says, its tabs at its stops counted from the margin, whichever line of it is laid out alone.
-#include "pane/layout/Fonts.h"
-#include "pane/layout/LineBreaker.h"
-#include "pane/layout/LineLayouts.h"
 #include "pane/store/DocumentBuilder.h"
+#include "tests/pane/layout/LaidOut.h"
 #include "tests/support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -59,14 +57,9 @@ TEST_P(ParagraphLayout, PutsEachLineWhereTheFormatSays)
     builder.Append(GetParam().text, pane::store::FormatTable::kPaneFormat);
     pane::store::Document document = builder.Finish();
     document.SetLastParagraph(pane::store::ParagraphRef(GetParam().format));
-    pane::layout::Fonts fonts;
-    QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPixelSize(11);
-    fonts.SetBase(font);
-    fonts.SetFormats(&document.Formats());
-    pane::layout::LineBreaker breaker(document, fonts);
-    breaker.SetWidth(kWidth);
-    pane::layout::LineLayouts layouts(document, fonts, breaker);
+    LaidOut laidOut(document, kWidth);
+    pane::layout::LineBreaker &breaker = laidOut.breaker;
+    pane::layout::LineLayouts &layouts = laidOut.layouts;
     std::vector<Line> lines;
     std::vector<pane::layout::LaidLine> laid;
     breaker.ForEachLine(0, [&](const pane::layout::LineSpan &span) {

@@ -3,6 +3,8 @@
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfReader.h"
 
+#include "tests/support/DocumentChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -26,14 +28,6 @@ public:
     }
 };
 
-std::size_t DescribedChunks(const pane::store::Document &document)
-{
-    std::size_t described = 0;
-    for (std::size_t index = 0; index < document.ChunkCount(); ++index)
-        described += document.Chunk(index).Described() ? 1 : 0;
-    return described;
-}
-
 TEST(DescribedRun, IsReferredToInRtfAndInPlainText)
 {
     const ListWord recognizer;
@@ -51,7 +45,7 @@ TEST(DescribedRun, IsReferredToInRtfAndInPlainText)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.document.Text(0, c.document.Length()), c.text);
-        EXPECT_EQ(DescribedChunks(c.document), c.described);
+        EXPECT_EQ(pane::store::DescribedChunks(c.document), c.described);
     }
     // The run keeps its format: bold.
     EXPECT_TRUE(cases[0].document.Formats().Get(cases[0].document.FormatAt(0)).bold);

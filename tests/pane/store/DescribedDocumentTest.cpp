@@ -4,6 +4,8 @@
 #include "pane/store/DocumentBuilder.h"
 #include "pane/store/EditHistory.h"
 
+#include "tests/support/DocumentChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -44,14 +46,6 @@ pane::store::Document DescribedDocument(std::int64_t length)
     return builder.Finish();
 }
 
-std::size_t DescribedChunks(const pane::store::Document &document)
-{
-    std::size_t described = 0;
-    for (std::size_t index = 0; index < document.ChunkCount(); ++index)
-        described += document.Chunk(index).Described() ? 1 : 0;
-    return described;
-}
-
 TEST(DescribedDocument, ReadsAsItsText)
 {
     constexpr std::int64_t kLength = 1000003;
@@ -59,7 +53,7 @@ TEST(DescribedDocument, ReadsAsItsText)
     const std::u16string expected = Expected(kLength);
     EXPECT_EQ(document.Length(), kLength);
     EXPECT_EQ(document.Text(), expected);
-    EXPECT_EQ(DescribedChunks(document), document.ChunkCount());
+    EXPECT_EQ(pane::store::DescribedChunks(document), document.ChunkCount());
     std::u16string walked;
     document.ForEachSpan(70000, 900000, [&](Position, const pane::store::TextSpan &span) {
         for (std::uint32_t i = 0; i < span.length; ++i)
@@ -89,7 +83,7 @@ TEST(DescribedDocument, EditsUndoAndRedoAgreeWithAStringAndWriteOutOnlyWhatTheyT
         states.push_back(std::move(model));
     }
     // Each edit writes out at most the two chunks at its ends.
-    EXPECT_GE(DescribedChunks(document) + 2 * kSteps, document.ChunkCount());
+    EXPECT_GE(pane::store::DescribedChunks(document) + 2 * kSteps, document.ChunkCount());
     for (std::size_t undone = states.size() - 1; undone > 0; --undone) {
         history.Undo();
         ASSERT_EQ(document.Text(), states[undone - 1]) << "undo " << undone;
@@ -106,7 +100,7 @@ TEST(DescribedDocument, ACopyOfWholeChunksRefersToTheSameDescription)
     const pane::store::Fragment fragment = document.Copy(100000, 400000);
     const pane::store::Document copy(fragment);
     EXPECT_EQ(copy.Text(), Expected(500000).substr(100000, 300000));
-    EXPECT_EQ(DescribedChunks(copy), copy.ChunkCount());
+    EXPECT_EQ(pane::store::DescribedChunks(copy), copy.ChunkCount());
 }
 
 } // namespace
