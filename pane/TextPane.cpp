@@ -65,17 +65,11 @@ void TextPane::ContentReset()
 
 void TextPane::ReplaceContent(const std::function<store::Document()> &build)
 {
+    // Built before anything changes, so that a build that fails (for memory) leaves the pane,
+    // its selection and its history as they were. A list is described, so its build is small.
+    store::Document built = build();
     history_.Clear();
-    document_.Release();
-    try {
-        document_.ReplaceWith(build());
-    } catch (...) {
-        // Whatever was derived from the old content must not outlive it.
-        document_.ReplaceWith(store::Document());
-        selection_ = {};
-        ContentChanged();
-        throw;
-    }
+    document_.ReplaceWith(std::move(built));
     selection_ = {};
     stickyX_ = -1;
     ContentChanged();

@@ -59,8 +59,7 @@ public:
     store::Selection Selection() const { return selection_; }
 
     // Replaces the whole content with what `build` makes; not undoable, as a new text is not.
-    // The old content is let go first, as it goes anyway: a new list then takes the old one's
-    // memory rather than fresh memory beside it.
+    // A build that throws changes nothing.
     void ReplaceContent(const std::function<store::Document()> &build);
     void SetFont(const QFont &font);
     void SetViewportSize(QSizeF size);

@@ -377,13 +377,6 @@ void Document::ReplaceWith(Document &&other)
         listener->ContentReset();
 }
 
-void Document::Release()
-{
-    std::vector<DocumentListener *> listeners = std::move(listeners_);
-    *this = Document();
-    listeners_ = std::move(listeners);
-}
-
 void Document::AddListener(DocumentListener *listener)
 {
     listeners_.push_back(listener);

@@ -119,9 +119,6 @@ public:
     Fragment FragmentOf(std::u16string_view text, FormatId format, FormatId breakFormat) const;
     // Takes the other's content, keeping this document's listeners.
     void ReplaceWith(Document &&other);
-    // Lets the content's memory go without telling the listeners, for an owner that replaces
-    // the content right after and has them told then.
-    void Release();
 
     void AddListener(DocumentListener *listener);
     void RemoveListener(DocumentListener *listener);

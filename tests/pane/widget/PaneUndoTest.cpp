@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -131,6 +132,20 @@ TEST_F(PaneUndo, ANewTextCannotBeUndone)
     pane_->SetText("5 7 ");
     Undo();
     EXPECT_EQ(pane_->Text(), QStringLiteral("5 7 "));
+}
+
+TEST_F(PaneUndo, ANewTextThatFailsLeavesTheTextItsSelectionAndItsHistory)
+{
+    Type(QStringLiteral("2 3 5"));
+    pane_->SetSelection({2, 5});
+    EXPECT_THROW(pane_->Pane().ReplaceContent([]() -> pane::store::Document { throw std::bad_alloc(); }), std::bad_alloc);
+    EXPECT_EQ(pane_->Text(), QStringLiteral("2 3 5"));
+    EXPECT_EQ(pane_->Selection(), (pane::store::Selection{2, 5}));
+    pane_->viewport()->repaint();
+    Undo();
+    EXPECT_EQ(pane_->Text(), QString());
+    Redo();
+    EXPECT_EQ(pane_->Text(), QStringLiteral("2 3 5"));
 }
 
 TEST_F(PaneUndo, AnEditAfterUndoLeavesNothingToRedo)
