@@ -184,9 +184,10 @@ void TextPane::MoveSelectionTo(Position at)
         return;
     // The stretch from the selection to the drop point is replaced by its two parts swapped:
     // one step, whose pieces share the document's chunks however long the selection is.
-    store::Fragment swapped = at > end ? document_.Copy(end, at) : document_.Copy(start, end);
-    swapped.Append(at > end ? document_.Copy(start, end) : document_.Copy(at, start));
-    const Position movedStart = at > end ? at - (end - start) : at;
+    const bool forward = at > end;
+    store::Fragment swapped = forward ? document_.Copy(end, at) : document_.Copy(start, end);
+    swapped.Append(forward ? document_.Copy(start, end) : document_.Copy(at, start));
+    const Position movedStart = forward ? at - (end - start) : at;
     const store::Selection moved{movedStart, movedStart + (end - start)};
     history_.Replace(std::min(start, at), std::max(end, at), swapped, selection_, moved);
     selection_ = moved;

@@ -51,6 +51,11 @@ void DocumentBuilder::AppendWindows1252(std::string_view bytes, FormatId format)
             return;
         }
     }
+    AppendHeld(bytes, format);
+}
+
+void DocumentBuilder::AppendHeld(std::string_view bytes, FormatId format)
+{
     length_ += Position(bytes.size());
     while (!bytes.empty()) {
         TextChunk &chunk = ChunkFor(false);
@@ -85,12 +90,25 @@ void DocumentBuilder::AppendParagraphBreak(FormatId format)
 void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId format)
 {
     base::WithLineFeeds(bytes, [&](std::string_view piece) {
-        // A line at a time, so that a recognizer sees each line whole.
-        for (std::size_t end; (end = piece.find('\n')) != std::string_view::npos; piece.remove_prefix(end + 1)) {
-            AppendWindows1252(piece.substr(0, end), format);
-            AppendWindows1252(piece.substr(end, 1), format);
+        if (!recognizer_) {
+            AppendHeld(piece, format);
+            return;
         }
-        AppendWindows1252(piece, format);
+        // Each line is offered to the recognizer whole; the lines it does not describe go in
+        // together, as they would without it.
+        std::size_t held = 0;
+        for (std::size_t start = 0;;) {
+            const std::size_t end = std::min(piece.find('\n', start), piece.size());
+            if (std::shared_ptr<const base::DescribedText> described = recognizer_->Describe(piece.substr(start, end - start))) {
+                AppendHeld(piece.substr(held, start - held), format);
+                AppendDescribed(described, format);
+                held = end;
+            }
+            if (end == piece.size())
+                break;
+            start = end + 1;
+        }
+        AppendHeld(piece.substr(held), format);
     });
 }
 

@@ -40,6 +40,8 @@ private:
     // Room in the chunk being filled, starting a new one when it is full or when the text's
     // width changes and the chunk is already long enough to stand alone.
     TextChunk &ChunkFor(bool wideText);
+    // Windows-1252 text held in the chunks, not offered to the recognizer.
+    void AppendHeld(std::string_view bytes, FormatId format);
     void Seal();
 
     std::shared_ptr<FormatTable> formats_;
