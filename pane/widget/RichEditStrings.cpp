@@ -16,12 +16,17 @@
 
 namespace {
 
-// A file that reads but whose content cannot be held is a load that failed. The file's bytes
-// are let go as soon as the document is built from them.
+// A file that reads but whose content cannot be held is a load that failed. The file is read
+// from its mapping, which is let go as soon as the document is built from it.
 pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer)
 {
     try {
-        return pane::rtf::ReadRichText(ReadResultsFile(fileName).View(), recognizer);
+        pane::store::Document content;
+        ReadResultsFile(fileName, [&](std::string_view bytes) {
+            content = pane::store::Document();   // what a changed file's earlier reading made
+            content = pane::rtf::ReadRichText(bytes, recognizer);
+        });
+        return content;
     } catch (const std::bad_alloc &) {
         throw LoadError();
     } catch (const std::length_error &) {
@@ -29,8 +34,8 @@ pane::store::Document ReadContent(const QString &fileName, const base::TextRecog
     }
 }
 
-// A load holds the file's bytes and the document built from them, beside the pane's own until
-// it replaces it; a saved text's document takes about the file's size again (a list told from
+// A load maps the file's bytes and holds the document built from them, beside the pane's own
+// until it replaces it; a saved text's document takes about the file's size again (a list told from
 // its text takes next to nothing, but that is known only once it is read). Less memory left
 // than that is a load refused before it starts, rather than one the system kills halfway.
 void RefuseUnlessMemoryToLoad(const QString &fileName)

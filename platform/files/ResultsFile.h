@@ -4,42 +4,19 @@
 
 #include <QString>
 
-#include <cstdlib>
 #include <functional>
-#include <memory>
-#include <string>
 #include <string_view>
 
 class QIODevice;
 
 // The bytes of the results file, both ways, safe against a file that is not what it seems.
 
-// A file's bytes, in memory taken for them alone: not filled before the file is read into it,
-// and on Linux asked for in large pages, since a results file can be gigabytes and the time
-// to load it is mostly the memory's first touch.
-class FileBytes {
-public:
-    // Throws LoadError() when that much memory cannot be had.
-    explicit FileBytes(std::size_t capacity);
-
-    char *Data() { return data_.get(); }
-    std::size_t Size() const { return size_; }
-    void SetSize(std::size_t size) { size_ = size; }
-    std::string_view View() const { return {data_.get(), size_}; }
-
-private:
-    struct Free {
-        void operator()(char *bytes) const { std::free(bytes); }
-    };
-    std::unique_ptr<char, Free> data_;
-    std::size_t size_ = 0;
-};
-
-// The whole content of a regular file as it stood at one moment: a file that changes while it
-// is read is read again. Throws Exception("Impossible d'ouvrir le fichier <name>") when it
-// cannot be opened, or LoadError() when it is no regular file, cannot be read or held in
-// memory, or keeps changing.
-FileBytes ReadResultsFile(const QString &fileName);
+// Hands `use` the whole content of a regular file, mapped, not copied; `use` is done with the
+// bytes when it returns. Should the file change while `use` reads it, it is read again, and
+// `use` called again with the file as it then stands: what `use` made of the earlier bytes is to
+// be dropped. Throws Exception("Impossible d'ouvrir le fichier <name>") when it cannot be
+// opened, or LoadError() when it is no regular file, cannot be mapped, or keeps changing.
+void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view bytes)> &use);
 
 // Exception("Erreur au chargement du flux"): also for a load that runs out of memory once the
 // file is read.

@@ -1,7 +1,5 @@
 #include "platform/files/ResultsFile.h"
 
-#include "base/LargePages.h"
-
 #include <QFile>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 
 #ifdef Q_OS_UNIX
 #include "platform/files/FileDescriptor.h"
+#include "platform/files/MappedFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -19,6 +18,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <memory>
+#include <new>
 #include <optional>
 #else
 #include <QFileInfo>
@@ -72,6 +73,15 @@ FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
     return file;
 }
 
+std::unique_ptr<MappedFile> Map(const FileDescriptor &file, std::size_t size)
+{
+    try {
+        return std::make_unique<MappedFile>(file.Get(), size);
+    } catch (const std::bad_alloc &) {
+        throw LoadError();
+    }
+}
+
 struct stat StateOf(const FileDescriptor &file)
 {
     struct stat status {};
@@ -102,35 +112,16 @@ std::optional<struct stat> StateOnceStill(const FileDescriptor &file)
     }
 }
 
-// Up to `size` bytes from the start; fewer when the file shrank meanwhile.
-FileBytes ReadBytes(const FileDescriptor &file, std::size_t size)
-{
-    FileBytes bytes(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t count = read(file.Get(), bytes.Data() + done, size - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            throw LoadError();
-        if (count == 0)
-            break;
-        done += std::size_t(count);
-    }
-    bytes.SetSize(done);
-    return bytes;
-}
-
-// Whether `bytes` are the whole file in the state `before`, and its name still names it.
+// Whether the file read is still whole and in the state `before`, and its name still names it.
 bool StillTheSame(const FileDescriptor &file, const QByteArray &path, const struct stat &before,
-                  const FileBytes &bytes)
+                  const MappedFile &mapped)
 {
     char more = 0;
     struct stat after {};
     struct stat named {};
-    return bytes.Size() == std::size_t(before.st_size) && read(file.Get(), &more, 1) == 0
-        && fstat(file.Get(), &after) == 0 && SameState(before, after) && stat(path.constData(), &named) == 0
-        && named.st_dev == before.st_dev && named.st_ino == before.st_ino;
+    return !mapped.Truncated() && pread(file.Get(), &more, 1, before.st_size) == 0 && fstat(file.Get(), &after) == 0
+        && SameState(before, after) && stat(path.constData(), &named) == 0 && named.st_dev == before.st_dev
+        && named.st_ino == before.st_ino;
 }
 
 #endif
@@ -142,27 +133,9 @@ Exception LoadError()
     return Exception(QStringLiteral("Erreur au chargement du flux"));
 }
 
-FileBytes::FileBytes(std::size_t capacity)
-{
-    using base::kLargePage;
-    void *bytes = nullptr;
-    if (capacity >= kLargePage) {
-        const std::size_t rounded = (capacity + kLargePage - 1) / kLargePage * kLargePage;
-        bytes = std::aligned_alloc(kLargePage, rounded);
-        if (bytes)
-            base::AdviseLargePages(bytes, rounded);
-    } else {
-        bytes = std::malloc(std::max<std::size_t>(capacity, 1));
-    }
-    if (!bytes)
-        throw LoadError();
-    data_.reset(static_cast<char *>(bytes));
-    size_ = capacity;
-}
-
 #ifdef Q_OS_UNIX
 
-FileBytes ReadResultsFile(const QString &fileName)
+void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view)> &use)
 {
 #ifdef Q_OS_LINUX
     // A save killed while it overwrote the file is finished first: the list last saved is whole.
@@ -174,17 +147,19 @@ FileBytes ReadResultsFile(const QString &fileName)
         const std::optional<struct stat> before = StateOnceStill(file);
         if (!before)
             continue;
-        FileBytes bytes = ReadBytes(file, std::size_t(before->st_size));
-        if (StillTheSame(file, path, *before, bytes))
-            return bytes;
+        const std::unique_ptr<MappedFile> mapped = Map(file, std::size_t(before->st_size));
+        use(mapped->View());
+        if (StillTheSame(file, path, *before, *mapped))
+            return;
     }
     throw LoadError();
 }
 
 #else
 
-// Elsewhere the file is opened as the platform does it, and checked by its size and time.
-FileBytes ReadResultsFile(const QString &fileName)
+// Elsewhere the file is opened and mapped as the platform does it, and checked by its size and
+// time.
+void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view)> &use)
 {
     const QFileInfo before(fileName);
     if (before.exists() && !before.isFile() && !before.isDir())
@@ -192,12 +167,14 @@ FileBytes ReadResultsFile(const QString &fileName)
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw OpenError(fileName);
-    FileBytes bytes(std::size_t(file.size()));
-    const bool whole = file.read(bytes.Data(), qint64(bytes.Size())) == qint64(bytes.Size()) && file.atEnd();
-    const QFileInfo after(fileName);
-    if (!whole || after.size() != before.size() || after.lastModified() != before.lastModified())
+    const qint64 size = file.size();
+    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
+    if (size > 0 && !bytes)
         throw LoadError();
-    return bytes;
+    use({reinterpret_cast<const char *>(bytes), std::size_t(size)});
+    const QFileInfo after(fileName);
+    if (after.size() != before.size() || after.lastModified() != before.lastModified())
+        throw LoadError();
 }
 
 #endif

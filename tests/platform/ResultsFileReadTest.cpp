@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,14 @@ struct OddFileCase {
     bool opens;   // whether it opens (then it gives the load error) or not (the open error)
 };
 
+// The file's bytes as the load sees them.
+std::string ReadWhole(const QString &path)
+{
+    std::string whole;
+    ReadResultsFile(path, [&](std::string_view bytes) { whole = bytes; });
+    return whole;
+}
+
 std::ostream &operator<<(std::ostream &out, const OddFileCase &c) { return out << c.name; }
 
 class OddResultsFile : public ResultsFileTest, public testing::WithParamInterface<OddFileCase> {};
@@ -37,7 +46,7 @@ TEST_P(OddResultsFile, GivesItsErrorAtOnce)
         GTEST_SKIP() << reason;
     GetParam().make(ResultsPath());
     const QString expected = GetParam().opens ? kLoadError : QStringLiteral("Impossible d'ouvrir le fichier ") + ResultsPath();
-    EXPECT_EQ(ErrorOf([&] { ReadResultsFile(ResultsPath()); }), expected);
+    EXPECT_EQ(ErrorOf([&] { ReadWhole(ResultsPath()); }), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +85,8 @@ TEST_F(ResultsFileTest, ReadsEveryByteOfARegularFileAlsoThroughALink)
         for (qsizetype i = 0; i < size; ++i)
             bytes[i] = char(i * 7 % 251);
         WriteFile(ResultsPath(), bytes);
-        EXPECT_EQ(ReadResultsFile(ResultsPath()).View(), bytes.toStdString()) << size;
-        EXPECT_EQ(ReadResultsFile(link).View(), bytes.toStdString()) << size;
+        EXPECT_EQ(ReadWhole(ResultsPath()), bytes.toStdString()) << size;
+        EXPECT_EQ(ReadWhole(link), bytes.toStdString()) << size;
     }
 }
 
@@ -134,7 +143,7 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
     RewritingProgram other(ResultsPath());
     for (int load = 0; load < 8; ++load) {
         try {
-            const std::string bytes(ReadResultsFile(ResultsPath()).View());
+            const std::string bytes(ReadWhole(ResultsPath()));
             ASSERT_EQ(bytes.size(), std::size_t(RewritingProgram::kFileSize));
             const std::uint64_t head = Counter(bytes, 0);
             const std::uint64_t tail = Counter(bytes, bytes.size() - 8);
@@ -144,9 +153,27 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
         }
     }
     const std::uint64_t last = other.Stop();
-    const std::string bytes(ReadResultsFile(ResultsPath()).View());
+    const std::string bytes(ReadWhole(ResultsPath()));
     EXPECT_EQ(Counter(bytes, 0), last);
     EXPECT_EQ(Counter(bytes, bytes.size() - 8), last);
+}
+
+// Another program may cut the file short while the load reads it: the pages beyond its new end
+// read as zeros instead of ending the program, and the load reads the file again as it stands.
+TEST_F(ResultsFileTest, AFileCutShortWhileReadIsReadAgain)
+{
+    const QByteArray bytes(8 << 20, 'x');
+    WriteFile(ResultsPath(), bytes);
+    std::vector<std::string> readings;
+    ReadResultsFile(ResultsPath(), [&](std::string_view seen) {
+        if (readings.empty())
+            QFile::resize(ResultsPath(), 4096);
+        readings.emplace_back(seen);
+    });
+    ASSERT_EQ(readings.size(), 2u);
+    EXPECT_EQ(readings[0].substr(0, 4096), std::string(4096, 'x'));
+    EXPECT_EQ(readings[0].substr(4096), std::string(bytes.size() - 4096, '\0'));
+    EXPECT_EQ(readings[1], std::string(4096, 'x'));
 }
 
 // Caps the process's address space for the life of the object.
@@ -184,7 +211,7 @@ TEST_F(ResultsFileTest, AFileTooBigToHoldIsALoadError)
     QString error;
     {
         const AddressSpaceLimit limit(AddressSpaceInUse() + (rlim_t(256) << 20));
-        error = ErrorOf([&] { ReadResultsFile(ResultsPath()); });
+        error = ErrorOf([&] { ReadWhole(ResultsPath()); });
     }
     EXPECT_EQ(error, kLoadError);
 }

@@ -75,8 +75,9 @@ bool WriteInPieces(QIODevice &file, const QByteArray &bytes, const std::function
 QByteArray Loaded(const QString &path)
 {
     try {
-        const FileBytes bytes = ReadResultsFile(path);
-        return QByteArray(bytes.View().data(), qsizetype(bytes.Size()));
+        QByteArray loaded;
+        ReadResultsFile(path, [&](std::string_view bytes) { loaded = QByteArray(bytes.data(), qsizetype(bytes.size())); });
+        return loaded;
     } catch (const Exception &) {
         return {};
     }
