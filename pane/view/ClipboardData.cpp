@@ -59,8 +59,8 @@ QByteArray Utf8Of(const store::Document &document)
 
 } // namespace
 
-ClipboardData::ClipboardData(store::Fragment fragment, LongWait longWait)
-    : shared_(std::make_shared<Shared>(Shared{std::move(fragment), std::move(longWait), {}}))
+ClipboardData::ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait)
+    : shared_(std::make_shared<Shared>(Shared{std::move(fragment), std::move(paneFont), std::move(longWait), {}}))
 {
 }
 
@@ -80,16 +80,16 @@ bool ClipboardData::hasFormat(const QString &mimeType) const
     return formats().contains(mimeType);
 }
 
-QByteArray ClipboardData::Write(const store::Fragment &fragment, Format format)
+QByteArray ClipboardData::Write(const Shared &shared, Format format)
 {
-    const store::Document copied(fragment);
+    const store::Document copied(shared.fragment);
     if (format == kPlain)
         return Utf8Of(copied);
     QByteArray rtf;
     rtf::WriteRtf(copied, [&](std::string_view piece) {
         rtf.append(piece.data(), qsizetype(piece.size()));
         return true;
-    });
+    }, shared.paneFont);
     return rtf;
 }
 
@@ -99,10 +99,10 @@ QByteArray ClipboardData::Written(const std::shared_ptr<Shared> &shared, Format 
     if (!written.valid()) {
         if (shared->fragment.Length() < kLongSelection) {
             std::promise<QByteArray> now;
-            now.set_value(Write(shared->fragment, format));
+            now.set_value(Write(*shared, format));
             written = now.get_future().share();
         } else {
-            written = std::async(std::launch::async, [shared, format] { return Write(shared->fragment, format); }).share();
+            written = std::async(std::launch::async, [shared, format] { return Write(*shared, format); }).share();
         }
         shared->written[format] = written;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pane/rtf/RtfWriter.h"
 #include "pane/store/Document.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@ public:
     // Waits for `wait` to return, as long work waits: the window painting, its input held.
     using LongWait = std::function<void(const std::function<void()> &wait)>;
 
-    ClipboardData(store::Fragment fragment, LongWait longWait);
+    // `paneFont`: the font the RTF names for text whose format names none.
+    ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait);
 
     const store::Fragment &Copied() const { return shared_->fragment; }
 
@@ -42,11 +44,12 @@ private:
     // window waits (another program took the selection meanwhile).
     struct Shared {
         store::Fragment fragment;
+        rtf::PaneFont paneFont;
         LongWait longWait;
         std::array<std::shared_future<QByteArray>, kFormats> written;
     };
     static QByteArray Written(const std::shared_ptr<Shared> &shared, Format format);
-    static QByteArray Write(const store::Fragment &fragment, Format format);
+    static QByteArray Write(const Shared &shared, Format format);
 
     std::shared_ptr<Shared> shared_;
 };

@@ -4,6 +4,7 @@
 #include "base/ListText.h"
 #include "base/TextRecognizer.h"
 #include "pane/access/AccessibleEvents.h"
+#include "pane/rtf/RtfWriter.h"
 #include "pane/TextPane.h"
 #include "platform/Events.h"
 
@@ -78,6 +79,10 @@ public:
     // accessibility.
     pane::TextPane &Pane() { return pane_; }
     const pane::access::OffsetWindow &AccessibleOffsets() const { return accessibility_.Window(); }
+
+    // The pane's font as RTF names it, in files and on the clipboard, so that other programs
+    // show the text as the pane does.
+    pane::rtf::PaneFont RtfFont() const;
 
     QSize sizeHint() const override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;

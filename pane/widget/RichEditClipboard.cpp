@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cmath>
 
 QMimeData *TRichEdit::CopiedSelection()
 {
@@ -22,7 +23,13 @@ QMimeData *TRichEdit::CopiedSelection()
         else
             wait();
     };
-    return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), longWait);
+    return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), RtfFont(), longWait);
+}
+
+pane::rtf::PaneFont TRichEdit::RtfFont() const
+{
+    const qreal points = font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 72.0 / 96.0;
+    return pane::rtf::PaneFont{font().family().toStdU16String(), 0, std::max(int(std::lround(points * 2)), 1)};
 }
 
 void TRichEdit::Copy(QClipboard::Mode mode)

@@ -45,13 +45,6 @@ void RefuseUnlessMemoryToLoad(const QString &fileName)
         base::RefuseUnlessMemoryFor(2 * std::uint64_t(file.size()));
 }
 
-// The pane's font as the file names it, so that other programs show the list as the pane does.
-pane::rtf::PaneFont PaneFontOf(const QFont &font)
-{
-    const qreal points = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
-    return pane::rtf::PaneFont{font.family().toStdU16String(), 0, std::max(int(std::lround(points * 2)), 1)};
-}
-
 } // namespace
 
 void TRichEditStrings::LoadFromFile(const QString &fileName)
@@ -70,7 +63,7 @@ void TRichEditStrings::SaveToFile(const QString &fileName)
     // A copy that shares the pane's chunks, so that what the worker writes stays as it was
     // whatever happens to the pane meanwhile.
     const pane::store::Document saved(owner_.Document().Copy(0, owner_.Document().Length()));
-    const pane::rtf::PaneFont paneFont = PaneFontOf(owner_.font());
+    const pane::rtf::PaneFont paneFont = owner_.RtfFont();
     RunLongWork(owner_.window(), [&](WorkProgress &progress) {
         // The RTF goes to the file a piece at a time: a long list is never held twice.
         double written = 0;

@@ -18,7 +18,7 @@ pane::store::Fragment FragmentOf(std::u16string_view text)
 
 TEST(ClipboardData, GivesTheTextAsUtf8)
 {
-    pane::view::ClipboardData data(FragmentOf(u"2 3 5\n\u00e9t\u00e9 \u20ac \U0001F600"), nullptr);
+    pane::view::ClipboardData data(FragmentOf(u"2 3 5\n\u00e9t\u00e9 \u20ac \U0001F600"), {}, nullptr);
     EXPECT_EQ(data.data(QStringLiteral("text/plain")), QByteArray("2 3 5\n\xc3\xa9t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"));
     EXPECT_EQ(data.text(), QStringLiteral("2 3 5\n\u00e9t\u00e9 \u20ac \U0001F600"));
     EXPECT_TRUE(data.data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
@@ -28,7 +28,7 @@ TEST(ClipboardData, WritesALongCopyOnceWhileTheWindowWaits)
 {
     const std::u16string list(3000000, u'7');
     int waits = 0;
-    pane::view::ClipboardData data(FragmentOf(list), [&](const std::function<void()> &wait) {
+    pane::view::ClipboardData data(FragmentOf(list), {}, [&](const std::function<void()> &wait) {
         ++waits;
         wait();
     });

@@ -118,6 +118,10 @@ TEST_F(PaneClipboard, ACopyOffersPlainTextAndRtf)
     EXPECT_EQ(QString::fromStdU16String(read->Text()), QString::fromUtf8("2 3 \xC3\xA9\n5"));
     EXPECT_TRUE(read->Formats().Get(read->FormatAt(2)).bold);
     EXPECT_FALSE(read->Formats().Get(read->FormatAt(0)).bold);
+    // ... and the pane's font and size, for text whose format names none.
+    const QFont shown = pane_->font();
+    EXPECT_TRUE(rtf.contains(" " + shown.family().toLatin1() + ";")) << rtf.left(300).constData();
+    EXPECT_TRUE(rtf.contains("\\fs" + QByteArray::number(qRound(shown.pointSizeF() * 2)))) << rtf.left(300).constData();
 }
 
 TEST_F(PaneClipboard, CopyingAWholeListSharesItsText)
