@@ -1,3 +1,11 @@
+# What every test program runs with: leaks are not checked (Qt keeps its singletons to the end);
+# ThreadSanitizer stops at its first report, and is told only of Qt's own threads' races.
+set(QUORVANE_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+if(QUORVANE_SANITIZE_THREADS)
+  list(APPEND QUORVANE_TEST_ENVIRONMENT
+    "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endif()
+
 # quorvane_gtest(NAME SOURCES ... LIBRARIES ... [QT [X11]])
 # One GoogleTest program registered with ctest. With QT, the program runs with a
 # QApplication on the offscreen platform, in a fixed locale that each test may change; with
@@ -17,9 +25,10 @@ function(quorvane_gtest name)
     return()
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${QUORVANE_TEST_ENVIRONMENT}")
   if(ARG_QT)
-    set_tests_properties(${name} PROPERTIES ENVIRONMENT
-      "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8")
   endif()
 endfunction()
 
@@ -29,5 +38,5 @@ endfunction()
 function(quorvane_x11_test name target)
   add_test(NAME ${name} COMMAND xvfb-run --auto-servernum --server-args=-nolisten\ tcp $<TARGET_FILE:${target}>)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8;ASAN_OPTIONS=detect_leaks=0")
+    "${QUORVANE_TEST_ENVIRONMENT};QT_QPA_PLATFORM=xcb;LANG=C.UTF-8;LC_ALL=C.UTF-8")
 endfunction()
