@@ -9,7 +9,19 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 #include <thread>
+
+#ifdef Q_OS_LINUX
+#include "platform/files/FileDescriptor.h"
+
+#include <QSocketNotifier>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
 
 namespace {
 
@@ -120,6 +132,49 @@ private:
     bool closeWanted_ = false;
 };
 
+#ifdef Q_OS_LINUX
+// The worker's word that it has ended, heard by the window's event loop: a write to an event
+// descriptor rather than an event posted into Qt's queue, so that the worker touches nothing
+// of Qt's and the hand-over is a system call that thread checkers see for what it is. Should
+// the system have no descriptor to give, Qt's queue carries the word.
+class EndSignal {
+public:
+    explicit EndSignal(QEventLoop &loop)
+        : loop_(loop), descriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    {
+        if (!descriptor_.IsOpen())
+            return;
+        notifier_.emplace(descriptor_.Get(), QSocketNotifier::Read);
+        QObject::connect(&*notifier_, &QSocketNotifier::activated, &loop_, [this] {
+            std::uint64_t count = 0;
+            if (read(descriptor_.Get(), &count, sizeof count) == sizeof count)
+                loop_.quit();
+        });
+    }
+
+    void Send()
+    {
+        const std::uint64_t one = 1;
+        if (!descriptor_.IsOpen() || write(descriptor_.Get(), &one, sizeof one) != sizeof one)
+            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+    }
+
+private:
+    QEventLoop &loop_;
+    FileDescriptor descriptor_;
+    std::optional<QSocketNotifier> notifier_;
+};
+#else
+class EndSignal {
+public:
+    explicit EndSignal(QEventLoop &loop) : loop_(loop) {}
+    void Send() { QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection); }
+
+private:
+    QEventLoop &loop_;
+};
+#endif
+
 } // namespace
 
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work)
@@ -130,13 +185,14 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
     {
         BusyWindow busy(window, progress);
         QEventLoop loop;
+        EndSignal ended(loop);
         std::thread worker([&] {
             try {
                 work(progress);
             } catch (...) {
                 failure = std::current_exception();
             }
-            QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            ended.Send();
         });
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         worker.join();

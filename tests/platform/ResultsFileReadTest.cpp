@@ -201,8 +201,8 @@ rlim_t AddressSpaceInUse()
 
 TEST_F(ResultsFileTest, AFileTooBigToHoldIsALoadError)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer manages the address space itself";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizers manage the address space themselves";
 #endif
     QFile big(ResultsPath());
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));

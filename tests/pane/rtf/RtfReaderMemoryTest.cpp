@@ -128,7 +128,7 @@ class RtfReaderMemory : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(RtfReaderMemory, HoldsAFewTimesTheFileWhateverTheFormatting)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
 #endif
     const std::string file = GetParam().make();
@@ -147,7 +147,7 @@ class RtfReaderPeakMemory : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
 #endif
     const std::string file = GetParam().make();
