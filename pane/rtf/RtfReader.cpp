@@ -408,7 +408,7 @@ private:
             store::ParagraphFormat row = state.paragraph;
             row.tabs.clear();
             for (std::size_t i = 0; i + 1 < cellEdges_.size(); ++i)
-                row.tabs.push_back(store::TabStop{cellEdges_[i]});
+                AddTab(row, store::TabStop{std::max(cellEdges_[i], 0)});
             PendBreak(row);
             return;
         }
