@@ -180,6 +180,30 @@ TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
     ExpectCountsMatchAWholeLayout(random);
 }
 
+// Keys typed in the middle of the list and then at its end, with a few slices of counting
+// between keys, as a slow machine has: the count may stop anywhere between two edits.
+TEST_F(PaneLines, KeysBetweenSlicesOfTheCountCountAsOneLayout)
+{
+    std::mt19937 random(17);
+    for (const int slicesBetweenKeys : {0, 1, 3, 20}) {
+        document_.ReplaceWith(ListDocument(3, 538000));
+        fonts_.SetFormats(&document_.Formats());
+        Settle();
+        const auto typeAt = [&](Position at, std::u16string_view typed) {
+            for (std::size_t i = 0; i < typed.size(); ++i) {
+                document_.Insert(at + Position(i), typed.substr(i, 1), pane::store::FormatTable::kPaneFormat);
+                for (int slice = 0; slice < slicesBetweenKeys; ++slice)
+                    layout_.CountSome(std::chrono::steady_clock::duration::zero());
+            }
+        };
+        typeAt(269000, u"1234567890 2 3 5 7 ");
+        typeAt(document_.Length(), u"999983 ");
+        ExpectCountsMatchAWholeLayout(random);
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(PaneLines, BeforeTheyAreCountedFarLinesAreEstimatedCloselyAndStartAtAWord)
 {
     document_.ReplaceWith(ListDocument(1000001, 5000000));
