@@ -185,22 +185,28 @@ TEST_F(PaneLines, EditsInSeveralPlacesBeforeAnyCountIsResumedCountAsOneLayout)
 TEST_F(PaneLines, KeysBetweenSlicesOfTheCountCountAsOneLayout)
 {
     std::mt19937 random(17);
+    using std::chrono::microseconds;
     for (const int slicesBetweenKeys : {0, 1, 3, 20}) {
-        document_.ReplaceWith(ListDocument(3, 538000));
-        fonts_.SetFormats(&document_.Formats());
-        Settle();
-        const auto typeAt = [&](Position at, std::u16string_view typed) {
-            for (std::size_t i = 0; i < typed.size(); ++i) {
-                document_.Insert(at + Position(i), typed.substr(i, 1), pane::store::FormatTable::kPaneFormat);
-                for (int slice = 0; slice < slicesBetweenKeys; ++slice)
-                    layout_.CountSome(std::chrono::steady_clock::duration::zero());
-            }
-        };
-        typeAt(269000, u"1234567890 2 3 5 7 ");
-        typeAt(document_.Length(), u"999983 ");
-        ExpectCountsMatchAWholeLayout(random);
-        if (HasFailure())
-            return;
+        for (const microseconds slice : {microseconds(0), microseconds(40), microseconds(400)}) {
+            document_.ReplaceWith(ListDocument(3, 538000));
+            fonts_.SetFormats(&document_.Formats());
+            Settle();
+            const auto typeAt = [&](Position at, std::u16string_view typed) {
+                for (std::size_t i = 0; i < typed.size(); ++i) {
+                    document_.Insert(at + Position(i), typed.substr(i, 1), pane::store::FormatTable::kPaneFormat);
+                    // The view finds the caret's line and the last line after each key.
+                    layout_.LineAt(at + Position(i) + 1);
+                    layout_.LineNumbered(layout_.LineCount() - 1);
+                    for (int count = 0; count < slicesBetweenKeys; ++count)
+                        layout_.CountSome(slice);
+                }
+            };
+            typeAt(269000, u"1234567890 2 3 5 7 ");
+            typeAt(document_.Length(), u"999983 ");
+            ExpectCountsMatchAWholeLayout(random);
+            if (HasFailure())
+                return;
+        }
     }
 }
 
