@@ -53,7 +53,9 @@ void PaneInWindow::WaitUntilCounted()
     const QScrollBar *bar = pane_->verticalScrollBar();
     QDeadlineTimer deadline(10000);
     int maximum = -1;
-    for (int stable = 0; stable < 5 && !deadline.hasExpired();) {
+    // Counted, and the scroll bar has taken the count: a slow machine (an instrumented build)
+    // may hold an estimate steady for a while mid-count.
+    for (int stable = 0; (stable < 5 || !pane_->LinesCounted()) && !deadline.hasExpired();) {
         QTest::qWait(10);
         stable = bar->maximum() == maximum ? stable + 1 : 0;
         maximum = bar->maximum();

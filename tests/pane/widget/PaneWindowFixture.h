@@ -21,7 +21,8 @@ public:
     void SetPlainText(const QString &text);
     void Type(const QString &text);
     void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-    // Lets the pane count its lines while idle, until the scroll bar stops changing.
+    // Lets the pane count its lines while idle, until all are counted and the scroll bar stops
+    // changing.
     void WaitUntilCounted();
 
     pane::Position Caret() const { return pane_->Selection().caret; }
