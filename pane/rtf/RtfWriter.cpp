@@ -110,12 +110,14 @@ private:
             out_ += word + std::to_string(length);
     }
 
-    // A paragraph's end, and the next one's format; a run's group closes before it, so that
-    // the paragraph's format is not undone with the group, and opens again after it.
+    // A paragraph's end, and the next one's format. A raised or lowered break ends inside its
+    // run's group, which keeps its format; the group closes before the next paragraph's format,
+    // so that its end does not undo that, and opens again after it.
     void EndParagraph(pane::Position at)
     {
+        out_ += "\\par";
         const bool grouped = CloseFormatGroup();
-        out_ += "\\par\n";
+        out_ += '\n';
         WriteParagraph(document_.ParagraphFormatAt(at + 1));
         if (grouped)
             WriteFormat(written_);

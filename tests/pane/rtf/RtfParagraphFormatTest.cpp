@@ -264,8 +264,9 @@ TEST(RtfWriterPaneFont, AnotherProgramsDefaultCharactersKeepTheirFont)
     EXPECT_EQ(read->Formats().Get(read->FormatAt(0)), FontFormat(u"Calibri", 22));
 }
 
-// A superscript run stands in a group of its own, which a paragraph's end never falls in:
-// LibreOffice takes what follows \super up to its group's end as a footnote's mark.
+// A superscript run stands in a group of its own, which the next paragraph's format never falls
+// in: LibreOffice takes what follows \super up to its group's end as a footnote's mark. A raised
+// paragraph break ends in the group, which keeps it raised, and the group closes at once.
 TEST(RtfWriterScripts, WritesARaisedRunInAGroupOfItsOwn)
 {
     pane::store::DocumentBuilder builder;
@@ -273,7 +274,7 @@ TEST(RtfWriterScripts, WritesARaisedRunInAGroupOfItsOwn)
     builder.Append(u"2\n3", builder.Intern(kSuper));
     builder.Append(u" y", pane::store::FormatTable::kPaneFormat);
     const std::string written = pane::rtf::WriteRtf(builder.Finish());
-    EXPECT_NE(written.find("x{\\plain\\f0\\super 2}\\par\n\\pard {\\plain\\f0\\super 3}\\plain\\f0  y"), std::string::npos)
+    EXPECT_NE(written.find("x{\\plain\\f0\\super 2\\par}\n\\pard {\\plain\\f0\\super 3}\\plain\\f0  y"), std::string::npos)
         << written;
 }
 
