@@ -11,7 +11,9 @@
 #include <QPaintEvent>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace {
 using namespace std::chrono_literals;
@@ -52,6 +54,12 @@ TRichEdit::~TRichEdit()
 {
     pane_.RemoveObserver(this);
     delete Lines;
+}
+
+pane::rtf::PaneFont TRichEdit::RtfFont() const
+{
+    const qreal points = font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 72.0 / 96.0;
+    return pane::rtf::PaneFont{font().family().toStdU16String(), 0, std::max(int(std::lround(points * 2)), 1)};
 }
 
 QSize TRichEdit::sizeHint() const

@@ -11,7 +11,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
 
 QMimeData *TRichEdit::CopiedSelection()
 {
@@ -24,12 +23,6 @@ QMimeData *TRichEdit::CopiedSelection()
             wait();
     };
     return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), RtfFont(), longWait);
-}
-
-pane::rtf::PaneFont TRichEdit::RtfFont() const
-{
-    const qreal points = font().pointSizeF() > 0 ? font().pointSizeF() : font().pixelSize() * 72.0 / 96.0;
-    return pane::rtf::PaneFont{font().family().toStdU16String(), 0, std::max(int(std::lround(points * 2)), 1)};
 }
 
 void TRichEdit::Copy(QClipboard::Mode mode)

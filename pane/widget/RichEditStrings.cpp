@@ -10,7 +10,6 @@
 #include <QIODevice>
 
 #include <algorithm>
-#include <cmath>
 #include <new>
 #include <stdexcept>
 
