@@ -411,12 +411,21 @@ Position LineBreaker::ResyncPoint(Position at) const
     return space == std::u16string::npos ? back : back - Position(before.size()) + Position(space) + 1;
 }
 
+store::FormatId LineBreaker::FormatNear(Position at) const
+{
+    if (document_.Length() == 0)
+        return store::FormatTable::kPaneFormat;
+    return document_.FormatAt(std::clamp<Position>(at, 0, document_.Length() - 1));
+}
+
 LineBreaker::KnownParagraph &LineBreaker::ParagraphAround(Position at)
 {
     if (at < paragraph_.start || at > paragraph_.end) {
         paragraph_.start = document_.ParagraphStart(at);
         paragraph_.end = document_.ParagraphEnd(at);
         paragraph_.geometry = GeometryOf(document_.ParagraphFormatEndingAt(paragraph_.end));
+        if (const char16_t bullet = paragraph_.geometry.bullet)
+            paragraph_.geometry.bulletWidth = fonts_.Of(FormatNear(paragraph_.start)).Advance(bullet);
         paragraph_.rightToLeft.reset();
     }
     return paragraph_;
@@ -445,8 +454,7 @@ LineBreaker::LineHeight LineBreaker::HeightOf(const LineSpan &line)
         height.leading = std::max(height.leading, font.Leading());
     });
     if (height.Total() == 0) {
-        const Position at = std::max<Position>(std::min(line.start, document_.Length() - 1), 0);
-        MeasuredFont &font = fonts_.Of(document_.Length() > 0 ? document_.FormatAt(at) : store::FormatTable::kPaneFormat);
+        MeasuredFont &font = fonts_.Of(FormatNear(line.start));
         height = {font.Ascent(), font.Descent(), font.Leading()};
     }
     return Spaced(line, height);

@@ -82,6 +82,9 @@ public:
     bool RightToLeftAt(Position at);
     // The geometry of the paragraph holding `at`.
     const ParagraphGeometry &GeometryAt(Position at) { return ParagraphAround(at).geometry; }
+    // The format of the character at `at`, or of the nearest one; the pane's own in an empty
+    // document.
+    store::FormatId FormatNear(Position at) const;
 
 private:
     // Both return the next paragraph's start, or -1 when the document or the visit ended.

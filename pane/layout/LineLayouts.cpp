@@ -113,6 +113,25 @@ void LineLayouts::Recycle(std::vector<LaidLine> &shown)
 
 LaidLine LineLayouts::Make(const LineSpan &span)
 {
+    LaidLine line = MakeText(span);
+    if (document_.StartsParagraph(span.start)) {
+        const ParagraphGeometry &geometry = breaker_.GeometryAt(span.start);
+        if (geometry.bullet != 0)
+            line.bullet = MakeBullet(span.start, geometry);
+    }
+    return line;
+}
+
+std::shared_ptr<const QTextLayout> LineLayouts::MakeBullet(Position paragraphStart, const ParagraphGeometry &geometry)
+{
+    auto layout = std::make_shared<QTextLayout>(QString(QChar(geometry.bullet)), fonts_.Base());
+    layout->setFormats({{0, 1, fonts_.CharFormatOf(breaker_.FormatNear(paragraphStart))}});
+    LayOut(*layout, geometry.BulletOffset(), geometry.bulletWidth + 1);
+    return layout;
+}
+
+LaidLine LineLayouts::MakeText(const LineSpan &span)
+{
     LaidLine line;
     line.span = span;
     if (span.shaped) {

@@ -21,6 +21,9 @@ struct LaidLine {
     Position layoutStart = 0;                    // where the layout's text starts in the document
     int lineInLayout = 0;
     std::u16string key;                          // its text and formats, for reusing the layout
+    // On a bulleted paragraph's first line, its bullet, placed from the margin; its base line is
+    // the line's.
+    std::shared_ptr<const QTextLayout> bullet;
     QTextLine TextLine() const { return layout->lineAt(lineInLayout); }
 };
 
@@ -41,6 +44,9 @@ public:
     Position DrawnEnd(const LineSpan &span) const;
 
 private:
+    LaidLine MakeText(const LineSpan &span);
+    std::shared_ptr<const QTextLayout> MakeBullet(Position paragraphStart, const ParagraphGeometry &geometry);
+
     const store::Document &document_;
     Fonts &fonts_;
     LineBreaker &breaker_;

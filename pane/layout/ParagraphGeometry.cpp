@@ -54,7 +54,20 @@ ParagraphGeometry GeometryOf(const store::ParagraphFormat &format)
         geometry.tabs.append(stop);
     }
     geometry.defaultTab = std::max<qreal>(PixelsOf(format.defaultTab), 1);
+    geometry.bullet = format.bullet;
     return geometry;
+}
+
+qreal ParagraphGeometry::Offset(bool first) const
+{
+    if (!first)
+        return std::max<qreal>(left, 0);
+    if (bullet == 0)
+        return BulletOffset();
+    // After its bullet, the first line's text starts at the left indent, as a hanging indent
+    // takes a tab; when the bullet reaches it, at the next stop.
+    const qreal bulletEnd = BulletOffset() + bulletWidth;
+    return left >= bulletEnd ? left : NextTab(bulletEnd);
 }
 
 qreal ParagraphGeometry::LineWidth(qreal paneWidth, bool first) const

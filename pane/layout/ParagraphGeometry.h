@@ -22,9 +22,13 @@ struct ParagraphGeometry {
     bool lineMultiple = false;
     QList<QTextOption::Tab> tabs;
     qreal defaultTab = 48;
+    char16_t bullet = 0;     // none
+    qreal bulletWidth = 0;   // in the font of the paragraph's first character
 
-    // Where a line starts from the margin, and how wide it may be in a pane this wide.
-    qreal Offset(bool first) const { return std::max<qreal>(left + (first ? firstLine : 0), 0); }
+    // Where a line's text starts from the margin, and how wide it may be in a pane this wide.
+    qreal Offset(bool first) const;
+    // Where a bulleted paragraph's bullet stands: at the first line's indent.
+    qreal BulletOffset() const { return std::max<qreal>(left + firstLine, 0); }
     qreal LineWidth(qreal paneWidth, bool first) const;
     // The stop after `x` (from the margin): the next set one, else the next default one.
     qreal NextTab(qreal x) const;

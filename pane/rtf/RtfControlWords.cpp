@@ -12,7 +12,7 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
     std::unordered_map<std::string_view, ControlWord> table = {
         {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}}, {"defchp", {DefaultCharacters}},
         {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
-        {"listtext", {TextDestination}}, {"pntext", {TextDestination}},
+        {"listtext", {ListText}}, {"pntext", {ListText}},
         {"par", {ParagraphBreak}}, {"sect", {ParagraphBreak}}, {"page", {ParagraphBreak}},
         {"row", {Row}}, {"cell", {Cell}}, {"intbl", {InTable}}, {"trowd", {RowDefaults}}, {"cellx", {CellEdge}},
         {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}},
@@ -70,7 +70,7 @@ ControlWord LookUpControlWord(std::string_view word)
 bool IsDestination(WordKind kind)
 {
     return kind == FontTable || kind == ColorTable || kind == DefaultCharacters || kind == SkippedDestination
-        || kind == TextDestination;
+        || kind == TextDestination || kind == ListText;
 }
 
 } // namespace pane::rtf

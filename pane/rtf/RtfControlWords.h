@@ -7,7 +7,7 @@ namespace pane::rtf {
 // What the reader does with a control word.
 enum class WordKind : unsigned char {
     Unknown,
-    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination,
+    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText,
     ParagraphBreak, Character,
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Color, Hidden,
     UnicodeSkip, Unicode, Binary,

@@ -4,6 +4,7 @@
 #include "pane/rtf/CodePage.h"
 #include "pane/rtf/ColorTable.h"
 #include "pane/rtf/FontTable.h"
+#include "pane/rtf/ListLabel.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/store/DocumentBuilder.h"
@@ -29,13 +30,15 @@ constexpr std::size_t kMaxFontName = 255;
 constexpr int kMaxLength = 31680;
 constexpr std::size_t kMaxTabs = 64;
 constexpr std::size_t kMaxCells = 64;
+// A list label longer than this is no bullet: it goes into the text as it comes.
+constexpr std::size_t kMaxListLabel = 16;
 constexpr int kMaxRaise = 200;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
 constexpr std::size_t kDecodePiece = std::size_t{1} << 16;
 
 // DefaultCharacters: the document's default character format (\defchp).
-enum class Destination : unsigned char { Text, FontTable, ColorTable, DefaultCharacters, Skipped };
+enum class Destination : unsigned char { Text, FontTable, ColorTable, DefaultCharacters, ListLabel, Skipped };
 
 struct GroupState {
     Destination destination = Destination::Text;
@@ -54,6 +57,11 @@ struct GroupState {
     store::ParagraphFormat paragraph;
     bool inTable = false;     // the paragraph is a table's cell
 };
+
+bool EndsTextUnit(WordKind kind)
+{
+    return kind == WordKind::ParagraphBreak || kind == WordKind::Cell || kind == WordKind::Row;
+}
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -100,7 +108,7 @@ public:
         // A break still pending ends the last paragraph; it starts no empty one, and its format
         // is the last paragraph's.
         store::Document document = builder_.Finish();
-        document.SetLastParagraph(pendingBreak_ ? pendingBreakParagraph_ : ParagraphRefOf(openParagraph_));
+        document.SetLastParagraph(pendingBreak_ ? pendingBreakParagraph_ : ParagraphRefOf(WithBullet(openParagraph_)));
         return document;
     }
 
@@ -123,6 +131,9 @@ private:
         EndGroupBoundary();
         if (State().destination == Destination::FontTable && fontEntryOpen_)
             FinishFontEntry();
+        if (State().destination == Destination::ListLabel
+            && (states_.size() < 2 || states_[states_.size() - 2].destination != Destination::ListLabel))
+            FinishListLabel();
         states_.pop_back();
         return states_.empty();
     }
@@ -179,6 +190,9 @@ private:
                 FinishFontEntry();
                 bytes.remove_prefix(end + 1);
             }
+            break;
+        case Destination::ListLabel:
+            Collect(bytes);
             break;
         case Destination::DefaultCharacters:
             break;
@@ -342,6 +356,11 @@ private:
         case Destination::ColorTable:
             HandleColorTableWord(word, parameter);
             break;
+        case Destination::ListLabel:
+            // Its characters and their formats; it ends no paragraph, cell or row.
+            if (!EndsTextUnit(word.kind))
+                HandleTextWord(word, hasParameter, parameter);
+            break;
         case Destination::DefaultCharacters:
             if (word.kind == WordKind::Font)
                 defaultCharactersFont_ = parameter;
@@ -395,7 +414,7 @@ private:
             }
             // The break before it goes in now, as text or a break follows it.
             EmitPendingBreaks();
-            PendBreak(state.paragraph);
+            PendBreak(WithBullet(state.paragraph));
             return;
         case WordKind::Cell:
             cellBreakPending_ = false;
@@ -405,7 +424,7 @@ private:
             // A row is one paragraph, its cells separated by tabs at their left edges.
             cellBreakPending_ = cellTabPending_ = false;
             EmitPendingBreaks();
-            store::ParagraphFormat row = state.paragraph;
+            store::ParagraphFormat row = WithBullet(state.paragraph);
             row.tabs.clear();
             for (std::size_t i = 0; i + 1 < cellEdges_.size(); ++i)
                 AddTab(row, store::TabStop{std::max(cellEdges_[i], 0)});
@@ -528,6 +547,15 @@ private:
         case WordKind::DefaultCharacters:
             state.destination = Destination::DefaultCharacters;
             break;
+        case WordKind::ListText:
+            // A list's label, as written for readers that know no lists: a bullet is the
+            // paragraph's, any other label its text. Only where text shows.
+            if (state.destination == Destination::Text) {
+                state.destination = Destination::ListLabel;
+                listLabel_.clear();
+                listLabelSpilled_ = false;
+            }
+            break;
         default:   // a destination whose text shows stays where it is
             break;
         }
@@ -638,10 +666,47 @@ private:
         if (State().destination == Destination::FontTable) {
             // Past the bound, the rest of a name is dropped as it comes rather than held.
             fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
-        } else if (ShowsText() && !text.empty()) {
-            EmitPendingBreaks();
-            builder_.Append(text, CurrentFormat());
+        } else if (ShowsText()) {
+            AppendText(text);
+        } else if (State().destination == Destination::ListLabel && !State().hidden) {
+            TakeListLabel(text);
         }
+    }
+
+    void AppendText(std::u16string_view text)
+    {
+        if (text.empty())
+            return;
+        EmitPendingBreaks();
+        builder_.Append(text, CurrentFormat());
+    }
+
+    void TakeListLabel(std::u16string_view text)
+    {
+        if (!listLabelSpilled_ && listLabel_.size() + text.size() <= kMaxListLabel) {
+            listLabel_ += text;
+            return;
+        }
+        AppendText(listLabel_);
+        AppendText(text);
+        listLabel_.clear();
+        listLabelSpilled_ = true;
+    }
+
+    void FinishListLabel()
+    {
+        if (const char16_t bullet = BulletOfLabel(listLabel_))
+            bullet_ = bullet;
+        else
+            AppendText(listLabel_);
+        listLabel_.clear();
+    }
+
+    // The paragraph being read, with the bullet its label gave it.
+    store::ParagraphFormat WithBullet(store::ParagraphFormat paragraph) const
+    {
+        paragraph.bullet = bullet_;
+        return paragraph;
     }
 
     // A paragraph break goes in only once text or another break follows it, so that the last
@@ -673,6 +738,7 @@ private:
         }
         pendingBreakParagraph_ = paragraphRef_;
         pendingBreak_ = lastBreak_;
+        bullet_ = 0;
     }
 
     // The same shared format for paragraph after paragraph in the same format.
@@ -735,6 +801,9 @@ private:
     std::vector<store::Twips> cellEdges_;     // the right edges of the row's cells
     bool cellTabPending_ = false;
     bool cellBreakPending_ = false;
+    std::u16string listLabel_;           // of the list label being read
+    bool listLabelSpilled_ = false;      // it was too long for a bullet and went into the text
+    char16_t bullet_ = 0;                // of the paragraph being read
 };
 
 } // namespace

@@ -102,6 +102,26 @@ private:
         for (const store::TabStop &tab : paragraph.tabs)
             out_ += std::string(kTabKinds[int(tab.kind)]) + "\\tx" + std::to_string(tab.position);
         out_ += ' ';
+        if (paragraph.bullet != 0)
+            WriteBullet(paragraph.bullet, paragraph.firstLineIndent);
+    }
+
+    // The bullet twice: as the list's label, for readers that know no lists, and as the list
+    // itself, one level of bullets, for those that do.
+    // Past ASCII as \uN, whatever the code page of the pane's font.
+    void WriteBullet(char16_t bullet, store::Twips firstLineIndent)
+    {
+        const auto writeShown = [&] {
+            if (StandsAsItIs(bullet))
+                out_ += char(bullet);
+            else
+                WriteUnicodeWithFallback(bullet);
+        };
+        out_ += "{\\pntext\\f0 ";
+        writeShown();
+        out_ += "\\tab}{\\*\\pn\\pnlvlblt\\pnf0\\pnindent" + std::to_string(std::max(-firstLineIndent, 0)) + "{\\pntxtb ";
+        writeShown();
+        out_ += "}}";
     }
 
     void WriteLength(const char *word, store::Twips length)

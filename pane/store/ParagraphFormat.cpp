@@ -62,7 +62,7 @@ std::size_t ParagraphRef::Hash() const
                                      std::int64_t(format.rightIndent), std::int64_t(format.firstLineIndent),
                                      std::int64_t(format.spaceBefore), std::int64_t(format.spaceAfter),
                                      std::int64_t(format.lineSpacing), std::int64_t(format.lineMultiple),
-                                     std::int64_t(format.defaultTab)})
+                                     std::int64_t(format.defaultTab), std::int64_t(format.bullet)})
         mix(value);
     for (const TabStop &tab : format.tabs)
         mix(std::int64_t(tab.position) << 2 | std::int64_t(tab.kind));

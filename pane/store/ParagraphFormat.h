@@ -34,6 +34,9 @@ struct ParagraphFormat {
     bool lineMultiple = false;
     std::vector<TabStop> tabs;   // by position
     Twips defaultTab = kDefaultTabWidth;
+    // A bulleted paragraph's bullet, 0 for none: it hangs at the first line's indent, outside
+    // the text, which starts at the left indent.
+    char16_t bullet = 0;
     bool operator==(const ParagraphFormat &) const = default;
 };
 

@@ -29,6 +29,8 @@ void PaintLines(QPainter &painter, ShownLines &shown, const layout::LineLayouts 
         if (caretHere && caretIsBlock)
             selections.append({int(selection.caret - line.layoutStart), int(caretBlockEnd - selection.caret), block});
         line.layout->draw(&painter, line.Origin(), selections, box);
+        if (line.bullet)
+            line.bullet->draw(&painter, line.BulletOrigin());
         if (caretHere && !caretIsBlock)
             line.layout->drawCursor(&painter, line.Origin(), int(selection.caret - line.layoutStart), 1);
     }

@@ -13,6 +13,11 @@ QPointF ShownLine::Origin() const
     return QPointF(ShownLines::kMargin, top + ascent - line.ascent() - line.y());
 }
 
+QPointF ShownLine::BulletOrigin() const
+{
+    return QPointF(ShownLines::kMargin, top + ascent - bullet->lineAt(0).ascent());
+}
+
 ShownLines::ShownLines(const store::Document &document, layout::LineBreaker &breaker, layout::LineIndex &index,
                        layout::LineLayouts &layouts)
     : document_(document), breaker_(breaker), index_(index), layouts_(layouts)

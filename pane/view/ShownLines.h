@@ -16,6 +16,8 @@ struct ShownLine : layout::LaidLine {
     qreal top = 0;
     // The baseline's origin for drawing the line's layout.
     QPointF Origin() const;
+    // Where its bullet is drawn from, when it has one.
+    QPointF BulletOrigin() const;
 };
 
 // The lines the viewport shows, from its top line down to its bottom edge, and where each

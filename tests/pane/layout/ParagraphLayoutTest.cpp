@@ -23,6 +23,7 @@ struct Line {
     qreal end;
     bool last;
     std::function<qreal(int)> x;
+    qreal bullet;   // where its bullet starts; negative for none
 };
 
 struct LayoutCase {
@@ -68,8 +69,10 @@ TEST_P(ParagraphLayout, PutsEachLineWhereTheFormatSays)
         const qreal start = textLine.cursorToX(0);
         // The drawn end: the trailing space of a wrapped line hangs past it.
         const std::size_t drawn = document.Text(span.start, span.next).find_last_not_of(u' ') + 1;
+        const pane::layout::LaidLine &line = laid.back();
         lines.push_back(Line{start, textLine.cursorToX(int(drawn)), span.next == document.Length(),
-                             [textLine](int i) { return textLine.cursorToX(i); }});
+                             [textLine](int i) { return textLine.cursorToX(i); },
+                             line.bullet ? line.bullet->lineAt(0).cursorToX(0) : -1});
         return true;
     });
     ASSERT_FALSE(lines.empty());
@@ -140,6 +143,34 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::vector<Line> &lines) {
                        EXPECT_NEAR(lines[0].start, (709 - 283) / 15.0, kTolerance);
                        EXPECT_NEAR(lines[0].x(2), 709 / 15.0, kTolerance);
+                   }},
+        // A bullet of the paragraph's own hangs likewise; the text of its first line starts at
+        // the indent, past the bullet, and its other lines have none.
+        LayoutCase{"BulletOfTheParagraph", kLongText, Format([](ParagraphFormat &f) {
+                       f.leftIndent = 720;
+                       f.firstLineIndent = -360;
+                       f.bullet = u'\u2022';
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_GT(lines.size(), 2u);
+                       EXPECT_NEAR(lines[0].bullet, 24, kTolerance);
+                       EXPECT_NEAR(lines[0].start, 48, kTolerance);
+                       EXPECT_LT(lines[1].bullet, 0);
+                       EXPECT_NEAR(lines[1].start, 48, kTolerance);
+                   }},
+        LayoutCase{"BulletWithoutAHang", u"texte", Format([](ParagraphFormat &f) { f.bullet = u'\u2022'; }),
+                   [](const std::vector<Line> &lines) {
+                       EXPECT_NEAR(lines[0].bullet, 0, kTolerance);
+                       EXPECT_NEAR(lines[0].start, 48, kTolerance);
+                   }},
+        LayoutCase{"BulletWiderThanItsHang", u"texte", Format([](ParagraphFormat &f) {
+                       f.leftIndent = 30;   // 2 px
+                       f.firstLineIndent = -30;
+                       f.bullet = u'\u2022';
+                   }),
+                   [](const std::vector<Line> &lines) {
+                       EXPECT_NEAR(lines[0].bullet, 0, kTolerance);
+                       EXPECT_NEAR(lines[0].start, 48, kTolerance);
                    }},
         LayoutCase{"StopsOfEachKind", u"a\tb\tcc\t1,5", Format([](ParagraphFormat &f) {
                        f.tabs = {{1440}, {2880, TabStop::Kind::Right}, {4320, TabStop::Kind::Decimal}};

@@ -1,5 +1,6 @@
 // Paragraph formats, the character formats beyond fonts, tables and the pane's own font, as
 // other programs write them and as the pane writes them back.
+#include "pane/rtf/ListLabel.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
 #include "pane/store/DocumentBuilder.h"
@@ -50,6 +51,12 @@ ParagraphFormat Spaced(int before, int after, int line, bool multiple)
     return format;
 }
 
+ParagraphFormat Bulleted(char16_t bullet, ParagraphFormat format = {})
+{
+    format.bullet = bullet;
+    return format;
+}
+
 struct ParagraphCase {
     const char *name;
     std::string bytes;
@@ -89,11 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
         // As pandoc writes a bullet list: the bullet is text hanging in the first-line indent.
         ParagraphCase{"PandocBullet", "{\\rtf1{\\pard \\ql \\f0 \\sa0 \\li360 \\fi-360 \\bullet \\tx360\\tab one\\par}}",
                       u"\u2022\tone", {[] { ParagraphFormat f = Indented(360, -360); f.tabs = {{360}}; return f; }()}},
-        // As LibreOffice writes one: the list's text before the paragraph's own.
+        // As LibreOffice writes one: the list's label before the paragraph's own text; the
+        // bullet is the paragraph's.
         ParagraphCase{"LibreOfficeBullet",
                       "{\\rtf1\\uc1\\pard\\plain \\s28\\sb0\\sa283{\\listtext\\pard\\plain \\u8226\\'95\\tab}\\ilvl0\\ls1 "
                       "\\li0\\ri0\\lin0\\rin0\\fi-283\\ql\\tx709\\li709\\ri0\\lin709\\rin0\\fi-283\\sb0\\sa0\\ltrpar{\\loch one}\\par}",
-                      u"\u2022\tone", {[] { ParagraphFormat f = Indented(709, -283); f.tabs = {{709}}; return f; }()}},
+                      u"one", {Bulleted(u'\u2022', [] { ParagraphFormat f = Indented(709, -283); f.tabs = {{709}}; return f; }())}},
+        // As older word processors write one: the label before \\pard, in Symbol, whose bullet
+        // reads as a middle dot; the bullet is the next paragraph's only.
+        ParagraphCase{"SymbolBulletBeforePard",
+                      "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\pntext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\fi-360\\li720"
+                      "{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}one\\par two}",
+                      u"one\ntwo", {Bulleted(u'\u2022', Indented(720, -360)), Indented(720, -360)}},
+        // Labels that are numbers, or too long for a bullet, stay the paragraph's text.
+        ParagraphCase{"NumberedLabelIsText", "{\\rtf1{\\listtext 1.\\tab}one\\par{\\pntext Chapitre premier\\tab}two}",
+                      u"1.\tone\nChapitre premier\ttwo", {{}, {}}},
         // A table as pandoc writes it: one paragraph a row, its cells at stops on their edges.
         ParagraphCase{"PandocTable",
                       "{\\rtf1{\\trowd \\trgaph120\\cellx4320\\cellx8640\\trkeep\\intbl{{{\\pard\\intbl \\ql \\sa0 Col A\\par}\\cell}"
@@ -223,6 +240,11 @@ INSTANTIATE_TEST_SUITE_P(
                         {}}}},
         RoundTripCase{"WideTextBeforeAFormattedParagraph",
                       {{{{u"\u0416\u042F", {}}}, {}}, {{{u"\u0416\u042F", {}}}, Aligned(Alignment::Center)}}},
+        RoundTripCase{"Bullets",
+                      {{{{u"un", {}}}, Bulleted(u'\u2022', Indented(720, -360))},
+                       {{{u"deux", {}}}, Bulleted(u'-')},
+                       {{{u"trois", kStrike}}, Bulleted(u'\u25AA', Aligned(Alignment::Center))},
+                       {{}, Bulleted(u'\u2022', Indented(720, -360))}}},
         RoundTripCase{"DefaultTabOfTheDocument", {{{{u"a\tb", {}}}, WithTabs({}, 1134)}, {{{u"c", {}}}, WithTabs({{100}}, 1134)}}}),
     CaseName());
 
@@ -279,3 +301,15 @@ TEST(RtfWriterScripts, WritesARaisedRunInAGroupOfItsOwn)
 }
 
 } // namespace
+
+// What a list's label says: a bullet of the paragraph, or text.
+TEST(RtfListLabels, OnlyALoneMarkIsABullet)
+{
+    const std::pair<std::u16string_view, char16_t> cases[] = {
+        {u"\u2022\t", u'\u2022'}, {u" \u00B7\t", u'\u2022'}, {u"\uF0A7\t", u'\u25AA'}, {u"\u2013", u'\u2013'},
+        {u"-\t", u'-'}, {u"\u27A2\t", u'\u27A2'},
+        {u"1.\t", 0}, {u"1\t", 0}, {u"o\t", 0}, {u"\u2460\t", 0}, {u"\u2160\t", 0}, {u"\u2022\u2022\t", 0}, {u"\t", 0}, {u"", 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(pane::rtf::BulletOfLabel(cases[i].first), cases[i].second) << "case " << i;
+}
