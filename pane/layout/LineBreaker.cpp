@@ -29,8 +29,8 @@ public:
 
     Position Start() const { return start_; }
 
-    // Takes the character at `at`; false once the visit wants no more lines.
-    bool Take(Position at, BreakClass kind, float advance)
+    // Takes the character `c` at `at`; false once the visit wants no more lines.
+    bool Take(Position at, BreakClass kind, float advance, char16_t c)
     {
         switch (kind) {
         case BreakClass::ParagraphEnd:
@@ -38,16 +38,13 @@ public:
             return Emit(at + 1, 0);
         case BreakClass::Space:
             // Spaces hang past the edge rather than start a line.
-            x_ += advance;
+            Advance(advance);
             MarkBreak(at + 1);
             return true;
-        case BreakClass::Tab: {
-            // Every stop as a left one: a right or centred stop moves text only back from it.
-            const qreal offset = geometry_.Offset(firstLine_);
-            x_ = geometry_.NextTab(offset + x_) - offset;
+        case BreakClass::Tab:
+            TakeTab();
             MarkBreak(at + 1);
             return true;
-        }
         case BreakClass::Ideograph:
             if (at > start_)
                 MarkBreak(at);
@@ -56,15 +53,17 @@ public:
             break;
         }
         if (advance > 0) {
-            while (x_ + advance > width_ && at > start_) {
-                const bool ok = breakAt_ > start_ ? Emit(breakAt_, x_ - xAtBreak_) : Emit(at, 0);
+            while (EndWith(advance) > width_ && at > start_) {
+                const bool ok = breakAt_ > start_ ? Emit(breakAt_, run_ - runAtBreak_) : Emit(at, 0);
                 if (!ok)
                     return false;
             }
         }
         if (at - start_ >= LineBreaker::kMaxLineLength && !Emit(at, 0))
             return false;
-        x_ += advance;
+        if (stop_.type == QTextOption::DelimiterTab && !delimiterAt_ && c == stop_.delimiter)
+            delimiterAt_ = segment_;
+        Advance(advance);
         if (kind == BreakClass::BreakAfter || kind == BreakClass::Ideograph)
             MarkBreak(at + 1);
         return true;
@@ -82,7 +81,44 @@ private:
     void MarkBreak(Position at)
     {
         breakAt_ = at;
-        xAtBreak_ = x_;
+        runAtBreak_ = run_;
+    }
+
+    // Where the line's text would end with `extra` more after the last character taken: the
+    // text after a right, centred or decimal stop ends at the stop, is centred on it or has its
+    // decimal point there, unless it would then start before the stop's tab.
+    qreal EndWith(qreal extra) const
+    {
+        const qreal width = segment_ + extra;
+        switch (stop_.type) {
+        case QTextOption::RightTab: return std::max(x_ + width, stopAt_);
+        case QTextOption::CenterTab: return std::max(x_ + width, stopAt_ + width / 2);
+        case QTextOption::DelimiterTab: return std::max(x_, stopAt_ - delimiterAt_.value_or(width)) + width;
+        case QTextOption::LeftTab: break;
+        }
+        return x_ + width;
+    }
+
+    void Advance(qreal advance)
+    {
+        run_ += advance;
+        if (stop_.type == QTextOption::LeftTab)
+            x_ += advance;
+        else
+            segment_ += advance;
+    }
+
+    // A tab ends the text a stop placed, and goes to the next stop.
+    void TakeTab()
+    {
+        x_ = EndWith(0);
+        const qreal offset = geometry_.Offset(firstLine_);
+        stop_ = geometry_.NextStop(offset + x_);
+        stopAt_ = stop_.position - offset;
+        if (stop_.type == QTextOption::LeftTab)
+            x_ = stopAt_;
+        segment_ = 0;
+        delimiterAt_.reset();
     }
 
     bool Emit(Position next, qreal carried)
@@ -91,7 +127,12 @@ private:
         line.start = start_;
         line.next = next;
         start_ = next;
+        // What the line carries over starts the next one at its start, from no stop.
         x_ = carried;
+        run_ = carried;
+        stop_ = {};
+        segment_ = 0;
+        delimiterAt_.reset();
         breakAt_ = -1;
         if (std::exchange(firstLine_, false))
             SetWidth();
@@ -104,9 +145,14 @@ private:
     bool firstLine_;
     qreal width_ = 0;
     const std::function<bool(const LineSpan &)> &visit_;
-    qreal x_ = 0;
+    qreal x_ = 0;         // where the text up to the last stop ends, or all of it after a left one
+    qreal run_ = 0;       // the advances taken on this line, without the tabs' jumps
+    QTextOption::Tab stop_;             // the stop of the last tab
+    qreal stopAt_ = 0;                  // its place on the line
+    qreal segment_ = 0;                 // the text after it, unless it is a left stop
+    std::optional<qreal> delimiterAt_;  // at a decimal stop, the segment's width up to its point
     Position breakAt_ = -1;
-    qreal xAtBreak_ = 0;
+    qreal runAtBreak_ = 0;
 };
 
 } // namespace
@@ -175,19 +221,21 @@ Position LineBreaker::BreakCharacters(Position lineStart, const std::function<bo
             const Position at = spanStart + i;
             BreakClass kind;
             float advance;
+            char16_t c;
             if (span.narrow) {
                 const unsigned char byte = static_cast<unsigned char>(span.narrow[i]);
                 kind = narrowClasses[byte];
                 advance = font.NarrowAdvance(byte);
+                c = byte;   // the stops' decimal points are ASCII, the same in Windows-1252
             } else {
-                const char16_t c = span.wide[i];
+                c = span.wide[i];
                 kind = BreakClassOf(c);
                 if (base::IsHighSurrogate(c) && i + 1 < span.length && base::IsLowSurrogate(span.wide[i + 1]))
                     advance = font.PairAdvance(c, span.wide[i + 1]);
                 else
                     advance = font.Advance(c);
             }
-            if (!line.Take(at, kind, advance)) {
+            if (!line.Take(at, kind, advance, c)) {
                 stopped = true;
                 return false;
             }
@@ -231,7 +279,8 @@ std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
         GreedyLine line(0, width_, plain, true, takeFirst);
         for (Position at = 0; at <= 2 * kMaxLineLength; ++at) {
             const bool space = at % (digits + 1) == digits;
-            if (!line.Take(at, space ? BreakClass::Space : BreakClass::Normal, font.NarrowAdvance(space ? ' ' : '0')))
+            const char c = space ? ' ' : '0';
+            if (!line.Take(at, space ? BreakClass::Space : BreakClass::Normal, font.NarrowAdvance(c), char16_t(c)))
                 break;
         }
         if (first.next > 0 && first.next % (digits + 1) == 0)

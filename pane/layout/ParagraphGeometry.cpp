@@ -75,13 +75,13 @@ qreal ParagraphGeometry::LineWidth(qreal paneWidth, bool first) const
     return std::max(paneWidth - Offset(first) - right, kNarrowestLine);
 }
 
-qreal ParagraphGeometry::NextTab(qreal x) const
+QTextOption::Tab ParagraphGeometry::NextStop(qreal x) const
 {
     for (const QTextOption::Tab &tab : tabs) {
         if (tab.position > x)
-            return tab.position;
+            return tab;
     }
-    return (std::floor(x / defaultTab) + 1) * defaultTab;
+    return QTextOption::Tab((std::floor(x / defaultTab) + 1) * defaultTab, QTextOption::LeftTab);
 }
 
 qreal ParagraphGeometry::LineHeight(qreal single) const

@@ -30,8 +30,10 @@ struct ParagraphGeometry {
     // Where a bulleted paragraph's bullet stands: at the first line's indent.
     qreal BulletOffset() const { return std::max<qreal>(left + firstLine, 0); }
     qreal LineWidth(qreal paneWidth, bool first) const;
-    // The stop after `x` (from the margin): the next set one, else the next default one.
-    qreal NextTab(qreal x) const;
+    // The stop after `x` (from the margin): the next set one, else the next default one, a
+    // left stop.
+    QTextOption::Tab NextStop(qreal x) const;
+    qreal NextTab(qreal x) const { return NextStop(x).position; }
     // The height of a line whose font makes it `single` high, with the paragraph's spacing.
     qreal LineHeight(qreal single) const;
     bool operator==(const ParagraphGeometry &) const = default;

@@ -172,6 +172,29 @@ INSTANTIATE_TEST_SUITE_P(
                        EXPECT_NEAR(lines[0].bullet, 0, kTolerance);
                        EXPECT_NEAR(lines[0].start, 48, kTolerance);
                    }},
+        // Text after a right, centred or decimal stop near the edge fits on the line, as drawn,
+        // where at a left stop it would not.
+        LayoutCase{"RightStopNearTheEdge", u"x\tfinale", Format([](ParagraphFormat &f) { f.tabs = {{5850, TabStop::Kind::Right}}; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_EQ(lines.size(), 1u);
+                       EXPECT_NEAR(lines[0].x(8), 390, kTolerance);
+                   }},
+        LayoutCase{"CentredStopNearTheEdge", u"x\tfinale", Format([](ParagraphFormat &f) { f.tabs = {{5625, TabStop::Kind::Center}}; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_EQ(lines.size(), 1u);
+                       EXPECT_NEAR((lines[0].x(2) + lines[0].x(8)) / 2, 375, kTolerance);
+                   }},
+        LayoutCase{"DecimalStopNearTheEdge", u"x\t1234,5", Format([](ParagraphFormat &f) { f.tabs = {{5700, TabStop::Kind::Decimal}}; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_EQ(lines.size(), 1u);
+                       EXPECT_NEAR(lines[0].x(6), 380, kTolerance);
+                   }},
+        // Text too long to stand before its right stop starts at the tab and wraps as usual.
+        LayoutCase{"RightStopTooNear", u"x\t" + kLongText.substr(0, 120), Format([](ParagraphFormat &f) { f.tabs = {{1440, TabStop::Kind::Right}}; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_GT(lines.size(), 1u);
+                       EXPECT_LE(lines[0].end, kWidth + kTolerance);
+                   }},
         LayoutCase{"StopsOfEachKind", u"a\tb\tcc\t1,5", Format([](ParagraphFormat &f) {
                        f.tabs = {{1440}, {2880, TabStop::Kind::Right}, {4320, TabStop::Kind::Decimal}};
                    }),
