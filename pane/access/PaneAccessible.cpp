@@ -1,5 +1,6 @@
 #include "pane/access/PaneAccessible.h"
 
+#include <QFontInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -271,8 +272,9 @@ QString PaneAccessible::attributes(int offset, int *startOffset, int *endOffset)
             list += QLatin1String(name) + QLatin1Char(':') + value + QLatin1Char(';');
     };
     add("font-family", AttributeValue(font.family()));
-    if (font.pointSizeF() > 0)
-        add("font-size", QString::number(font.pointSizeF()) + QLatin1String("pt"));
+    // In points even for a font sized in pixels, as the pane's own may be.
+    if (const qreal points = QFontInfo(font).pointSizeF(); points > 0)
+        add("font-size", QString::number(points) + QLatin1String("pt"));
     add("font-weight", QLatin1String(font.bold() ? "bold" : "normal"));
     add("font-style", QLatin1String(font.italic() ? "italic" : "normal"));
     if (font.underline())

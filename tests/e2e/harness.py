@@ -130,6 +130,11 @@ class Node:
         return self._call("org.a11y.atspi.Text", "GetTextAtOffset",
                           GLib.Variant("(iu)", (offset, boundary)), reply="(sii)")
 
+    def attributes(self, offset):
+        """The text attributes at `offset`, by their AT-SPI names, and the run they hold over."""
+        return self._call("org.a11y.atspi.Text", "GetAttributes",
+                          GLib.Variant("(i)", (offset,)), reply="(a{ss}ii)")
+
     def set_caret_offset(self, offset):
         return self._call("org.a11y.atspi.Text", "SetCaretOffset",
                           GLib.Variant("(i)", (offset,)), reply="(b)")[0]

@@ -201,7 +201,36 @@ def compare(original, resaved, set_after_text=()):
         expect(before["runs"] == after["runs"], f"runs {before['runs']} became {after['runs']}")
 
 
-def round_trip(session, make_original, set_after_text=()):
+# What a screen reader hears of the sample's formats, by AT-SPI's names, through Qt's bridge
+# (which passes on alignment and the character formats below, and drops indents and strike).
+READ_ALOUD = [
+    ("Centré", {"justification": "center"}),
+    ("À droite", {"justification": "right"}),
+    ("Justifié", {"justification": "fill"}),
+    ("Aligné", {"justification": "left"}),
+    ("gras", {"weight": "bold"}),
+    ("italique", {"style": "italic"}),
+    ("souligné", {"underline": "single"}),
+    ("rouge", {"fg-color": "192,0,0"}),
+    ("surligné", {"bg-color": "255,255,0"}),
+    ("x2", {}),
+    ("2 et", {"vertical-align": "super"}),
+    ("2O", {"vertical-align": "sub"}),
+]
+
+
+def read_aloud(session):
+    """The formats of LibreOffice's file as a screen reader reads them in the pane."""
+    text = session.list_pane.text
+    for needle, expected in READ_ALOUD:
+        attributes, _, _ = session.list_pane.attributes(text.index(needle))
+        expect("family-name" in attributes and float(attributes.get("size", 0)) > 0,
+               f"{needle!r} is read without its font: {attributes}")
+        for name, value in expected.items():
+            expect(attributes.get(name) == value, f"{needle!r} is read with {name} {attributes.get(name)!r}, not {value!r}")
+
+
+def round_trip(session, make_original, set_after_text=(), check_loaded=lambda session: None):
     """The original made by another program, loaded, saved again, and both read by LibreOffice."""
     workdir = session.path("")
     original = make_original(workdir)
@@ -209,6 +238,7 @@ def round_trip(session, make_original, set_after_text=()):
     session.focus_window()
     session.key("ctrl+l")
     harness.wait_for(lambda: "Col A" in session.list_pane.text, "the file in the pane")
+    check_loaded(session)
     resaved = session.path("resaved.rtf")
     os.remove(session.path(RESULTS_FILE))
     session.key("ctrl+e")
@@ -237,7 +267,7 @@ def made_by_pandoc(workdir):
 
 
 def libreoffice_round_trip(session):
-    round_trip(session, made_by_libreoffice)
+    round_trip(session, made_by_libreoffice, check_loaded=read_aloud)
 
 
 def pandoc_round_trip(session):
