@@ -398,11 +398,14 @@ std::shared_ptr<const ShapedParagraph> LineBreaker::ShapedAt(Position paragraphS
     layout.setFont(fonts_.Base());
     layout.setFormats(ranges);
     QTextOption option;
-    // A right-to-left paragraph starts at the right edge, as in any text editor.
-    option.setTextDirection(qtext.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
-    option.setAlignment(qtext.isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // A right-to-left paragraph starts at the right edge, as in any text editor; Qt justifies
+    // every line of a paragraph it lays out whole but the last.
+    const bool rightToLeft = qtext.isRightToLeft();
     const ParagraphGeometry &geometry = GeometryAt(paragraphStart);
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setAlignment(geometry.alignment == store::ParagraphFormat::Alignment::Justified
+                            ? Qt::AlignJustify : AlignmentOf(geometry.alignment, rightToLeft));
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabs(geometry.tabs);
     option.setTabStopDistance(geometry.defaultTab);
     layout.setTextOption(option);

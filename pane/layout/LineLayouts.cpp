@@ -14,18 +14,6 @@ bool EndsLine(char16_t character)
 
 namespace {
 
-Qt::Alignment AlignmentOf(store::ParagraphFormat::Alignment alignment, bool rightToLeft)
-{
-    using Alignment = store::ParagraphFormat::Alignment;
-    switch (alignment) {
-    case Alignment::Center: return Qt::AlignHCenter;
-    case Alignment::Right: return rightToLeft ? Qt::AlignLeft : Qt::AlignRight;
-    case Alignment::Justified:
-    case Alignment::Left: break;
-    }
-    return rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
-}
-
 // Lays the line out alone, `width` wide at `offset` from the margin.
 void LayOut(QTextLayout &layout, qreal offset, qreal width)
 {

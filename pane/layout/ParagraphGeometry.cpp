@@ -58,6 +58,18 @@ ParagraphGeometry GeometryOf(const store::ParagraphFormat &format)
     return geometry;
 }
 
+Qt::Alignment AlignmentOf(store::ParagraphFormat::Alignment alignment, bool rightToLeft)
+{
+    using Alignment = store::ParagraphFormat::Alignment;
+    switch (alignment) {
+    case Alignment::Center: return Qt::AlignHCenter;
+    case Alignment::Right: return rightToLeft ? Qt::AlignLeft : Qt::AlignRight;
+    case Alignment::Justified:
+    case Alignment::Left: break;
+    }
+    return rightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 qreal ParagraphGeometry::Offset(bool first) const
 {
     if (!first)

@@ -41,6 +41,11 @@ struct ParagraphGeometry {
 
 ParagraphGeometry GeometryOf(const store::ParagraphFormat &format);
 
+// Where a line of a paragraph so aligned stands in Qt's terms: left and right as the start and
+// the end of a right-to-left paragraph's lines, a justified line from its start (its spaces
+// are widened apart).
+Qt::Alignment AlignmentOf(store::ParagraphFormat::Alignment alignment, bool rightToLeft);
+
 // Twips in the pane's pixels.
 qreal PixelsOf(store::Twips twips);
 

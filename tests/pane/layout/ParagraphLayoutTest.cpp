@@ -107,6 +107,18 @@ INSTANTIATE_TEST_SUITE_P(
                        for (const Line &line : lines)
                            EXPECT_NEAR(line.start, kWidth - line.end, 2 * kTolerance);
                    }},
+        // Paragraphs that Qt shapes whole (right to left, combining marks) align alike.
+        LayoutCase{"CentredRightToLeft", u"\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD",
+                   Format([](ParagraphFormat &f) { f.alignment = Alignment::Center; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_EQ(lines.size(), 1u);
+                       EXPECT_NEAR(lines[0].start, kWidth - lines[0].end, 2 * kTolerance);
+                   }},
+        LayoutCase{"CentredWithMarks", u"e\u0301te\u0301 na\u0308ive", Format([](ParagraphFormat &f) { f.alignment = Alignment::Center; }),
+                   [](const std::vector<Line> &lines) {
+                       ASSERT_EQ(lines.size(), 1u);
+                       EXPECT_NEAR(lines[0].start, kWidth - lines[0].end, 2 * kTolerance);
+                   }},
         LayoutCase{"RightAligned", kLongText, Format([](ParagraphFormat &f) {
                        f.alignment = Alignment::Right;
                        f.rightIndent = 720;
