@@ -166,6 +166,18 @@ void TextPane::DeleteSelectionOr(Position from, Position to)
     ReplaceSelection(std::u16string_view(), false);
 }
 
+bool TextPane::RemoveBulletAtCaret()
+{
+    const Position caret = selection_.caret;
+    if (!selection_.Empty() || !document_.StartsParagraph(caret) || document_.ParagraphFormatAt(caret).bullet == 0)
+        return false;
+    store::ParagraphFormat plain = document_.ParagraphFormatAt(caret);
+    plain.bullet = 0;
+    history_.SetParagraph(caret, store::ParagraphRef(std::move(plain)), selection_);
+    ContentChanged();
+    return true;
+}
+
 void TextPane::InsertAt(Position at, const store::Fragment &fragment)
 {
     at = std::clamp<Position>(at, 0, document_.Length());

@@ -72,6 +72,10 @@ public:
     void Replace(Position from, Position to, std::u16string_view text);
     // Deletes the selection, or [from, to) when nothing is selected.
     void DeleteSelectionOr(Position from, Position to);
+    // Backspace at the start of a bulleted paragraph, nothing selected, takes its bullet away
+    // rather than join it to the paragraph before, as word processors do; false when it does not
+    // apply.
+    bool RemoveBulletAtCaret();
     // A drop: `fragment` inserted at `at` and selected there.
     void InsertAt(Position at, const store::Fragment &fragment);
     // A drop of the selection moved within the pane: one step, which one undo takes back.

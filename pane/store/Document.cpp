@@ -325,6 +325,13 @@ Fragment Document::Copy(Position from, Position to) const
     return fragment;
 }
 
+void Document::ChangeLastParagraph(ParagraphRef format)
+{
+    lastParagraph_ = std::move(format);
+    for (DocumentListener *listener : listeners_)
+        listener->TextReplaced(length_, 0, 0);
+}
+
 Fragment Document::FragmentOf(std::u16string_view text, FormatId format, FormatId breakFormat) const
 {
     DocumentBuilder builder(formats_);

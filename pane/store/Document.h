@@ -86,6 +86,8 @@ public:
     const ParagraphFormat &ParagraphFormatEndingAt(Position end) const;
     const ParagraphRef &LastParagraph() const { return lastParagraph_; }
     void SetLastParagraph(ParagraphRef format) { lastParagraph_ = std::move(format); }
+    // The same as an edit: the listeners hear of it as of an edit at the end.
+    void ChangeLastParagraph(ParagraphRef format);
     // `format` without what only a break carries, for text typed or pasted.
     FormatId CharactersOf(FormatId format);
     // `format` for a break typed or pasted at `at`: the new paragraph takes the format of the

@@ -22,7 +22,7 @@ void EditHistory::Replace(Position from, Position to, std::u16string_view text, 
         steps_.back().insertedLength += Position(text.size());
         steps_.back().after = after;
     } else {
-        Record(Step{from, std::move(removed), {}, Position(text.size()), before, after});
+        Record(Step{from, std::move(removed), {}, Position(text.size()), before, after, {}});
     }
     typing_ = typing;
 }
@@ -31,7 +31,28 @@ void EditHistory::Replace(Position from, Position to, const Fragment &fragment, 
 {
     Fragment removed = document_.Remove(from, to);
     document_.Insert(from, fragment);
-    Record(Step{from, std::move(removed), {}, fragment.Length(), before, after});
+    Record(Step{from, std::move(removed), {}, fragment.Length(), before, after, {}});
+    typing_ = false;
+}
+
+void EditHistory::SetParagraph(Position at, const ParagraphRef &format, Selection selection)
+{
+    const Position start = document_.ParagraphStart(at);
+    const Position end = document_.ParagraphEnd(at);
+    Fragment again = document_.Copy(start, end);
+    std::optional<std::pair<ParagraphRef, ParagraphRef>> last;
+    if (end < document_.Length()) {
+        CharFormat mark = document_.Formats().Get(document_.FormatAt(end));
+        mark.paragraph = format;
+        const FormatId breakFormat = document_.Formats().Intern(mark);
+        again.Append(document_.FragmentOf(u"\n", breakFormat, breakFormat));
+    } else {
+        last.emplace(document_.LastParagraph(), format);
+        document_.ChangeLastParagraph(format);
+    }
+    Fragment removed = document_.Remove(start, last ? end : end + 1);
+    document_.Insert(start, again);
+    Record(Step{start, std::move(removed), {}, again.Length(), selection, selection, std::move(last)});
     typing_ = false;
 }
 
@@ -40,6 +61,8 @@ Selection EditHistory::Undo()
     if (!CanUndo())
         return {};
     Step &step = steps_[--done_];
+    if (step.lastParagraph)
+        document_.ChangeLastParagraph(step.lastParagraph->first);
     step.inserted = document_.Remove(step.at, step.at + step.insertedLength);
     document_.Insert(step.at, step.removed);
     typing_ = false;
@@ -51,6 +74,8 @@ Selection EditHistory::Redo()
     if (!CanRedo())
         return {};
     Step &step = steps_[done_++];
+    if (step.lastParagraph)
+        document_.ChangeLastParagraph(step.lastParagraph->second);
     step.removed = document_.Remove(step.at, step.at + step.removed.Length());
     document_.Insert(step.at, step.inserted);
     step.inserted = {};

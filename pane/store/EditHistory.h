@@ -3,7 +3,9 @@
 #include "pane/store/Document.h"
 #include "pane/store/Selection.h"
 
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pane::store {
@@ -21,6 +23,11 @@ public:
     void Replace(Position from, Position to, std::u16string_view text, FormatId format, bool typing,
                  Selection before, Selection after);
     void Replace(Position from, Position to, const Fragment &fragment, Selection before, Selection after);
+
+    // Gives the paragraph holding `at` another format, as one step: its text goes back in as it
+    // was, with a break that carries the format (or, for the last paragraph, none), so that its
+    // lines are laid out again.
+    void SetParagraph(Position at, const ParagraphRef &format, Selection selection);
 
     bool CanUndo() const { return done_ > 0; }
     bool CanRedo() const { return done_ < steps_.size(); }
@@ -41,6 +48,8 @@ private:
         Position insertedLength = 0;
         Selection before;
         Selection after;
+        // The last paragraph's format before and after the step, when the step changed it.
+        std::optional<std::pair<ParagraphRef, ParagraphRef>> lastParagraph;
     };
     void Record(Step step);
 

@@ -99,7 +99,10 @@ bool TRichEdit::EditByKey(QKeyEvent *event)
     } else if (event->matches(QKeySequence::Delete)) {
         pane_.DeleteSelectionOr(caret, pane::view::NextCharacter(document, caret));
     } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
-        // Backspace takes one character back, a combining mark on its own.
+        // Backspace takes a bulleted paragraph's bullet away at its start, else one character
+        // back, a combining mark on its own.
+        if (pane_.RemoveBulletAtCaret())
+            return true;
         pane::Position from = caret - 1;
         if (from > 0 && base::IsLowSurrogate(document.At(from)))
             --from;

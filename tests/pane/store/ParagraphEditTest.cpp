@@ -113,4 +113,25 @@ TEST(ParagraphEdits, ACopyToTheEndKeepsTheLastParagraphsFormat)
     EXPECT_EQ(FormatsOf(Document(document.Copy(0, 3))), (std::vector{ParagraphFormat{}}));
 }
 
+// A paragraph given another format, the first (its break carries it) or the last (the
+// document does): its text stays, and one undo brings the format back.
+TEST(ParagraphEdits, AParagraphsNewFormatIsOneStep)
+{
+    ParagraphFormat bulleted = Indented();
+    bulleted.bullet = u'\u2022';
+    for (const Position at : {Position(3), Position(12)}) {
+        Document document = TwoParagraphs();
+        pane::store::EditHistory history(document);
+        history.SetParagraph(at, ParagraphRef(bulleted), {at, at});
+        const std::vector<ParagraphFormat> changed = at < 8 ? std::vector{bulleted, Indented()} : std::vector{Centred(), bulleted};
+        EXPECT_EQ(document.Text(), u"centred\nindented") << at;
+        EXPECT_EQ(FormatsOf(document), changed) << at;
+        EXPECT_EQ(history.Undo(), (pane::store::Selection{at, at}));
+        EXPECT_EQ(FormatsOf(document), (std::vector{Centred(), Indented()})) << at;
+        history.Redo();
+        EXPECT_EQ(FormatsOf(document), changed) << at;
+        EXPECT_EQ(document.Text(), u"centred\nindented") << at;
+    }
+}
+
 } // namespace

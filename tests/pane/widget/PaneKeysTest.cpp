@@ -1,4 +1,5 @@
 // The pane's keys as the user presses them: moving the caret, selecting, editing.
+#include "pane/rtf/RtfReader.h"
 #include "tests/pane/widget/PaneWindowFixture.h"
 
 #include <QApplication>
@@ -181,6 +182,33 @@ TEST_F(PaneInWindow, TheCaretAfterAFinalParagraphBreakIsOnTheNewEmptyLine)
     EXPECT_GT(CaretShown().top(), onFirstLine.top());
     Key(Qt::Key_Backspace);
     EXPECT_EQ(CaretShown(), onFirstLine);
+}
+
+// A bulleted list from a file: Backspace at an item's start takes its bullet away before it
+// joins the item to the one above, each an undo step; Enter starts a bulleted item.
+TEST_F(PaneInWindow, BackspaceAtABulletTakesTheBulletFirst)
+{
+    pane_->SetDocument(*pane::rtf::ReadRtf("{\\rtf1{\\pntext\\bullet\\tab}un\\par{\\pntext\\bullet\\tab}deux}"));
+    const auto bullets = [&] {
+        std::vector<char16_t> found;
+        for (pane::Position at = 0; at <= pane_->Document().Length(); at = pane_->Document().ParagraphEnd(at) + 1)
+            found.push_back(pane_->Document().ParagraphFormatAt(at).bullet);
+        return found;
+    };
+    pane_->SetSelection({3, 3});
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(pane_->Text(), QStringLiteral("un\ndeux"));
+    EXPECT_EQ(bullets(), (std::vector<char16_t>{u'\u2022', 0}));
+    Key(Qt::Key_Backspace);
+    EXPECT_EQ(pane_->Text(), QStringLiteral("undeux"));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bullets(), (std::vector<char16_t>{u'\u2022', 0}));
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(bullets(), (std::vector<char16_t>{u'\u2022', u'\u2022'}));
+
+    pane_->SetSelection({2, 2});
+    Key(Qt::Key_Return);
+    EXPECT_EQ(bullets(), (std::vector<char16_t>{u'\u2022', u'\u2022', u'\u2022'}));
 }
 
 // A list longer than many pages, and the scroll bar that shows where the view is.
