@@ -378,9 +378,12 @@ private:
     {
         switch (word.kind) {
         case WordKind::DefaultTab:
-            if (parameter > 0) {
+            // The document's, as a file can hold only one: from its head, for every paragraph;
+            // a later one would leave the paragraphs read before it with another.
+            if (parameter > 0 && builder_.Length() == 0 && !pendingBreak_) {
                 defaultTab_ = std::min(parameter, kMaxLength);
-                State().paragraph.defaultTab = defaultTab_;
+                for (GroupState &state : states_)
+                    state.paragraph.defaultTab = defaultTab_;
             }
             break;
         case WordKind::DefaultFont:

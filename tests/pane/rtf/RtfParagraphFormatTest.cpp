@@ -92,6 +92,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {WithTabs({{1000}, {3000, TabStop::Kind::Decimal}, {5000, TabStop::Kind::Right}})}},
         ParagraphCase{"DefaultTab", "{\\rtf1\\deftab1134 a\\par\\pard\\qc b}", u"a\nb",
                       {WithTabs({}, 1134), [] { ParagraphFormat f = Aligned(Alignment::Center); f.defaultTab = 1134; return f; }()}},
+        // One default tab a document, as a file holds one: set in a group at the head, it holds
+        // past the group; one after the text began is too late for the paragraphs before it.
+        ParagraphCase{"DefaultTabFromTheHeadOnly", "{\\rtf1{\\deftab1134\\par}b\\par\\deftab567 c}", u"\nb\nc",
+                      {WithTabs({}, 1134), WithTabs({}, 1134), WithTabs({}, 1134)}},
         ParagraphCase{"NoiseBounded", "{\\rtf1\\pard\\li99999999\\sb-5 a}", u"a", {Indented(31680, 0)}},
         // As pandoc writes a bullet list: the bullet is text hanging in the first-line indent.
         ParagraphCase{"PandocBullet", "{\\rtf1{\\pard \\ql \\f0 \\sa0 \\li360 \\fi-360 \\bullet \\tx360\\tab one\\par}}",
