@@ -175,8 +175,11 @@ private:
             // Windows-1252 bytes are whole characters: they go straight into the document.
             // Other code pages wait until the run ends, so that a double-byte character stays whole.
             if (pending_.empty() && CurrentCodePage() == kWindows1252) {
-                EmitPendingBreaks();
-                builder_.AppendWindows1252(bytes, CurrentFormat());
+                // Only an escape can be a line feed: a literal one is no text.
+                if (escaped)
+                    SplitAtLineFeeds(bytes, [&](std::string_view piece) { AppendWindows1252(piece); });
+                else
+                    AppendWindows1252(bytes);
             } else {
                 Collect(bytes);
             }
@@ -649,8 +652,7 @@ private:
         const int codePage = CurrentCodePage();
         if (codePage == kWindows1252 && ShowsText()) {
             // The document keeps Windows-1252 as it is: no need to widen it on the way.
-            EmitPendingBreaks();
-            builder_.AppendWindows1252(pending_, CurrentFormat());
+            SplitAtLineFeeds(std::string_view(pending_), [&](std::string_view piece) { AppendWindows1252(piece); });
             pending_.clear();
             return;
         }
@@ -678,10 +680,32 @@ private:
 
     void AppendText(std::u16string_view text)
     {
-        if (text.empty())
+        SplitAtLineFeeds(text, [&](std::u16string_view piece) {
+            if (piece.empty())
+                return;
+            EmitPendingBreaks();
+            builder_.Append(piece, CurrentFormat());
+        });
+    }
+
+    void AppendWindows1252(std::string_view bytes)
+    {
+        if (bytes.empty())
             return;
         EmitPendingBreaks();
-        builder_.Append(text, CurrentFormat());
+        builder_.AppendWindows1252(bytes, CurrentFormat());
+    }
+
+    // A line feed that comes as a character (an escape, a code page's) ends its paragraph as
+    // \par does, and the paragraph keeps its format.
+    template <class Char, class Append> void SplitAtLineFeeds(std::basic_string_view<Char> text, const Append &append)
+    {
+        for (std::size_t end = text.find(Char('\n')); end != text.npos; end = text.find(Char('\n'))) {
+            append(text.substr(0, end));
+            HandleTextWord(ControlWord{WordKind::ParagraphBreak}, false, 0);
+            text.remove_prefix(end + 1);
+        }
+        append(text);
     }
 
     void TakeListLabel(std::u16string_view text)

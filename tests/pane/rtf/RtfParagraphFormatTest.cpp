@@ -96,6 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
         // past the group; one after the text began is too late for the paragraphs before it.
         ParagraphCase{"DefaultTabFromTheHeadOnly", "{\\rtf1{\\deftab1134\\par}b\\par\\deftab567 c}", u"\nb\nc",
                       {WithTabs({}, 1134), WithTabs({}, 1134), WithTabs({}, 1134)}},
+        // A line feed as a character ends its paragraph as \\par does: the paragraph keeps its
+        // format, the document's default tab included.
+        ParagraphCase{"LineFeedCharactersEndParagraphs", "{\\rtf1\\deftab1134\\qc a\\'0ab\\u10?c}", u"a\nb\nc",
+                      {[] { ParagraphFormat f = Aligned(Alignment::Center); f.defaultTab = 1134; return f; }(),
+                       [] { ParagraphFormat f = Aligned(Alignment::Center); f.defaultTab = 1134; return f; }(),
+                       [] { ParagraphFormat f = Aligned(Alignment::Center); f.defaultTab = 1134; return f; }()}},
         ParagraphCase{"NoiseBounded", "{\\rtf1\\pard\\li99999999\\sb-5 a}", u"a", {Indented(31680, 0)}},
         // As pandoc writes a bullet list: the bullet is text hanging in the first-line indent.
         ParagraphCase{"PandocBullet", "{\\rtf1{\\pard \\ql \\f0 \\sa0 \\li360 \\fi-360 \\bullet \\tx360\\tab one\\par}}",
