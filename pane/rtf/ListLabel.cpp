@@ -23,12 +23,14 @@ char16_t Shown(char16_t c)
     return c;
 }
 
-// A mark rather than a word or a number: a few ASCII signs, and the punctuation, arrows,
-// technical, box, shape and dingbat blocks (not the number forms and circled numbers between).
+// A mark rather than a word or a number: a few ASCII signs, and the visible punctuation,
+// arrows, technical, box, shape and dingbat blocks (not the separators and direction marks
+// among the punctuation, nor the number forms and circled numbers between the blocks).
 bool IsBulletMark(char16_t c)
 {
-    return c == u'-' || c == u'*' || c == u'>' || (c >= u'\u2010' && c <= u'\u206F')
-        || (c >= u'\u2190' && c <= u'\u23FF') || (c >= u'\u2500' && c <= u'\u2BFF');
+    return c == u'-' || c == u'*' || c == u'>' || (c >= u'\u2010' && c <= u'\u2027')
+        || (c >= u'\u2030' && c <= u'\u205E') || (c >= u'\u2190' && c <= u'\u23FF')
+        || (c >= u'\u2500' && c <= u'\u2BFF');
 }
 
 } // namespace

@@ -319,6 +319,7 @@ TEST(RtfListLabels, OnlyALoneMarkIsABullet)
         {u"\u2022\t", u'\u2022'}, {u" \u00B7\t", u'\u2022'}, {u"\uF0A7\t", u'\u25AA'}, {u"\u2013", u'\u2013'},
         {u"-\t", u'-'}, {u"\u27A2\t", u'\u27A2'},
         {u"1.\t", 0}, {u"1\t", 0}, {u"o\t", 0}, {u"\u2460\t", 0}, {u"\u2160\t", 0}, {u"\u2022\u2022\t", 0}, {u"\t", 0}, {u"", 0},
+        {u"\u2028\t", 0}, {u"\u202E\t", 0}, {u"\u2060\t", 0},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(pane::rtf::BulletOfLabel(cases[i].first), cases[i].second) << "case " << i;
