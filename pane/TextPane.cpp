@@ -5,6 +5,7 @@
 #include "pane/view/TextBoundaries.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace pane {
 
@@ -169,10 +170,11 @@ void TextPane::DeleteSelectionOr(Position from, Position to)
 bool TextPane::RemoveBulletAtCaret()
 {
     const Position caret = selection_.caret;
-    if (!selection_.Empty() || !document_.StartsParagraph(caret) || document_.ParagraphFormatAt(caret).bullet == 0)
+    if (!selection_.Empty() || !document_.StartsParagraph(caret))
         return false;
     store::ParagraphFormat plain = document_.ParagraphFormatAt(caret);
-    plain.bullet = 0;
+    if (std::exchange(plain.bullet, 0) == 0)
+        return false;
     history_.SetParagraph(caret, store::ParagraphRef(std::move(plain)), selection_);
     ContentChanged();
     return true;

@@ -107,8 +107,8 @@ private:
     }
 
     // The bullet twice: as the list's label, for readers that know no lists, and as the list
-    // itself, one level of bullets, for those that do.
-    // Past ASCII as \uN, whatever the code page of the pane's font.
+    // itself, one level of bullets, for those that do; past ASCII as \uN, whatever the code
+    // page of the pane's font.
     void WriteBullet(char16_t bullet, store::Twips firstLineIndent)
     {
         const auto writeShown = [&] {

@@ -50,10 +50,8 @@ void EditHistory::SetParagraph(Position at, const ParagraphRef &format, Selectio
         last.emplace(document_.LastParagraph(), format);
         document_.ChangeLastParagraph(format);
     }
-    Fragment removed = document_.Remove(start, last ? end : end + 1);
-    document_.Insert(start, again);
-    Record(Step{start, std::move(removed), {}, again.Length(), selection, selection, std::move(last)});
-    typing_ = false;
+    Replace(start, last ? end : end + 1, again, selection, selection);
+    steps_.back().lastParagraph = std::move(last);
 }
 
 Selection EditHistory::Undo()
