@@ -7,10 +7,10 @@
 #include "pane/rtf/ListLabel.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
+#include "pane/rtf/TextRunEnd.h"
 #include "pane/store/DocumentBuilder.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 #include <vector>
 
@@ -148,17 +148,8 @@ private:
 
     void ReadTextBytes()
     {
-        // A table rather than five comparisons: a saved list is one run of text bytes as long
-        // as the list.
-        static constexpr std::array<bool, 256> kEndsText = [] {
-            std::array<bool, 256> ends{};
-            for (const unsigned char c : {'{', '}', '\\', '\r', '\n'})
-                ends[c] = true;
-            return ends;
-        }();
         const std::size_t start = pos_;
-        while (pos_ < in_.size() && !kEndsText[static_cast<unsigned char>(in_[pos_])])
-            ++pos_;
+        pos_ = TextRunEnd(in_, pos_);
         TakeBytes(in_.substr(start, pos_ - start), false);
     }
 
