@@ -177,6 +177,33 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 
 // The longest list the limit field allows, 2,178,719,347 characters: put in the pane, saved to
 // a file of the size it must have, and loaded back to the same text.
+// When a load's start first paints: from the load's start to the viewport's first paint while
+// the start of the file shows.
+class LoadingStartPainted : public QObject {
+public:
+    explicit LoadingStartPainted(TRichEdit &pane) : pane_(pane) { pane_.viewport()->installEventFilter(this); }
+    ~LoadingStartPainted() override { pane_.viewport()->removeEventFilter(this); }
+    void Start()
+    {
+        start_ = std::chrono::steady_clock::now();
+        seconds_ = -1;
+    }
+    double Seconds() const { return seconds_; }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && seconds_ < 0 && pane_.LoadingStart())
+            seconds_ = SecondsSince(start_);
+        return false;
+    }
+
+private:
+    TRichEdit &pane_;
+    std::chrono::steady_clock::time_point start_;
+    double seconds_ = -1;
+};
+
 void BM_PaneTopLimit(benchmark::State &state)
 {
     const base::ListText &list = ListTo(LimitOf(state));
@@ -189,6 +216,7 @@ void BM_PaneTopLimit(benchmark::State &state)
     shown.pane.SetText("x");
     shown.pane.Lines->SaveToFile(file);
     const qint64 frame = QFileInfo(file).size() - 1;
+    LoadingStartPainted firstScreen(shown.pane);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         shown.pane.SetText(list);
@@ -207,9 +235,11 @@ void BM_PaneTopLimit(benchmark::State &state)
         if (QFileInfo(file).size() != frame + qint64(list.size()))
             state.SkipWithError("the saved file does not have the list's size");
         start = std::chrono::steady_clock::now();
+        firstScreen.Start();
         shown.pane.Lines->LoadFromFile(file);
         shown.pane.viewport()->repaint();
         state.counters["load_s"] = SecondsSince(start);
+        state.counters["first_screen_s"] = firstScreen.Seconds();
         if (!HoldsText(shown.pane.Document(), list))
             state.SkipWithError("the file did not load back to the same text");
     }

@@ -11,6 +11,7 @@
 #include <exception>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #ifdef Q_OS_LINUX
 #include "platform/files/FileDescriptor.h"
@@ -133,14 +134,15 @@ private:
 };
 
 #ifdef Q_OS_LINUX
-// The worker's word that it has ended, heard by the window's event loop: a write to an event
-// descriptor rather than an event posted into Qt's queue, so that the worker touches nothing
-// of Qt's and the hand-over is a system call that thread checkers see for what it is. Should
-// the system have no descriptor to give, Qt's queue carries the word.
-class EndSignal {
+// The worker's word to the window's event loop that there is something to do (something to
+// show, or the work's end): a write to an event descriptor rather than an event posted into
+// Qt's queue, so that the worker touches nothing of Qt's and the hand-over is a system call
+// that thread checkers see for what it is. Should the system have no descriptor to give, Qt's
+// queue carries the word.
+class WakeSignal {
 public:
-    explicit EndSignal(QEventLoop &loop)
-        : loop_(loop), descriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    WakeSignal(QEventLoop &loop, std::function<void()> woken)
+        : loop_(loop), woken_(std::move(woken)), descriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
     {
         if (!descriptor_.IsOpen())
             return;
@@ -148,7 +150,7 @@ public:
         QObject::connect(&*notifier_, &QSocketNotifier::activated, &loop_, [this] {
             std::uint64_t count = 0;
             if (read(descriptor_.Get(), &count, sizeof count) == sizeof count)
-                loop_.quit();
+                woken_();
         });
     }
 
@@ -156,26 +158,43 @@ public:
     {
         const std::uint64_t one = 1;
         if (!descriptor_.IsOpen() || write(descriptor_.Get(), &one, sizeof one) != sizeof one)
-            QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&loop_, woken_, Qt::QueuedConnection);
     }
 
 private:
     QEventLoop &loop_;
+    std::function<void()> woken_;
     FileDescriptor descriptor_;
     std::optional<QSocketNotifier> notifier_;
 };
 #else
-class EndSignal {
+class WakeSignal {
 public:
-    explicit EndSignal(QEventLoop &loop) : loop_(loop) {}
-    void Send() { QMetaObject::invokeMethod(&loop_, &QEventLoop::quit, Qt::QueuedConnection); }
+    WakeSignal(QEventLoop &loop, std::function<void()> woken) : loop_(loop), woken_(std::move(woken)) {}
+    void Send() { QMetaObject::invokeMethod(&loop_, woken_, Qt::QueuedConnection); }
 
 private:
     QEventLoop &loop_;
+    std::function<void()> woken_;
 };
 #endif
 
 } // namespace
+
+void WorkProgress::ShowMeanwhile(std::function<void()> show)
+{
+    {
+        const std::lock_guard lock(shownMutex_);
+        shown_ = std::move(show);
+    }
+    wake_();
+}
+
+std::function<void()> WorkProgress::TakeShown()
+{
+    const std::lock_guard lock(shownMutex_);
+    return std::exchange(shown_, nullptr);
+}
 
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work)
 {
@@ -185,14 +204,23 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
     {
         BusyWindow busy(window, progress);
         QEventLoop loop;
-        EndSignal ended(loop);
+        std::atomic<bool> ended{false};
+        WakeSignal wake(loop, [&] {
+            if (ended.load(std::memory_order_acquire)) {
+                loop.quit();
+            } else if (const std::function<void()> show = progress.TakeShown()) {
+                show();
+            }
+        });
+        progress.WakeWith([&] { wake.Send(); });
         std::thread worker([&] {
             try {
                 work(progress);
             } catch (...) {
                 failure = std::current_exception();
             }
-            ended.Send();
+            ended.store(true, std::memory_order_release);
+            wake.Send();
         });
         loop.exec(QEventLoop::ExcludeUserInputEvents);
         worker.join();

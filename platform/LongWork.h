@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 
 class QWidget;
 
@@ -15,9 +16,20 @@ public:
     bool Stopping() const { return stopping_.load(std::memory_order_relaxed); }
     void Stop() { stopping_.store(true, std::memory_order_relaxed); }
 
+    // Has `show` run on the window's thread soon, while the work goes on: what the work has
+    // made so far, shown before it ends. A later request replaces one not yet run, and one not
+    // run when the work ends is dropped.
+    void ShowMeanwhile(std::function<void()> show);
+    // The window's side: the request waiting, if any, and who to wake for the next one.
+    std::function<void()> TakeShown();
+    void WakeWith(std::function<void()> wake) { wake_ = std::move(wake); }
+
 private:
     std::atomic<double> done_{-1};
     std::atomic<bool> stopping_{false};
+    std::mutex shownMutex_;
+    std::function<void()> shown_;
+    std::function<void()> wake_;   // set before the work starts, then only read
 };
 
 // Runs `work` on a worker thread while this thread keeps `window` painted and answering screen

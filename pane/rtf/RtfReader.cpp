@@ -840,4 +840,15 @@ store::Document ReadRichText(std::string_view bytes, const base::TextRecognizer 
     return ReadPlainText(bytes, recognizer);
 }
 
+std::optional<store::Document> ReadRichTextStart(std::string_view bytes, std::size_t head, Position atLeast)
+{
+    // Read as the whole file is, RTF by its mark; RTF that the reader gives up on within its
+    // start shows nothing, for the whole file would then read as plain text.
+    const std::string_view start = bytes.substr(0, head);
+    std::optional<store::Document> document = bytes.starts_with("{\\rtf") ? ReadRtf(start) : ReadPlainText(start);
+    if (!document || document->Length() < atLeast)
+        return std::nullopt;
+    return document;
+}
+
 } // namespace pane::rtf

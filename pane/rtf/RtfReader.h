@@ -19,4 +19,10 @@ std::optional<store::Document> ReadRtf(std::string_view bytes, const base::TextR
 // or the RTF reader gives up on them.
 store::Document ReadRichText(std::string_view bytes, const base::TextRecognizer *recognizer = nullptr);
 
+// The start of what ReadRichText makes of `bytes`, read from their first `head` bytes only, as
+// a big file's start is shown while the rest is read: its text is that of the whole file's
+// start up to the last characters, which the cut may change. Nothing when that start is
+// shorter than `atLeast` characters.
+std::optional<store::Document> ReadRichTextStart(std::string_view bytes, std::size_t head, Position atLeast);
+
 } // namespace pane::rtf

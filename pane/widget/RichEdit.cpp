@@ -91,6 +91,25 @@ void TRichEdit::SetDocument(pane::store::Document &&document)
     pane_.ReplaceContent([&] { return std::move(document); });
 }
 
+void TRichEdit::ShowLoadingStart(pane::store::Document &&start)
+{
+    loading_ = std::make_unique<pane::TextPane>();
+    loading_->SetFont(font());
+    loading_->SetViewportSize(viewport()->size());
+    loading_->ReplaceContent([&] { return std::move(start); });
+    UpdateScrollBar();
+    viewport()->update();
+}
+
+void TRichEdit::EndLoadingStart()
+{
+    if (!loading_)
+        return;
+    loading_.reset();
+    UpdateScrollBar();
+    viewport()->update();
+}
+
 QString TRichEdit::Text() const
 {
     return QString::fromStdU16String(Document().Text());
@@ -123,7 +142,7 @@ void TRichEdit::PaneChanged(const pane::PaneChange &change)
 void TRichEdit::UpdateScrollBar()
 {
     QScrollBar *bar = verticalScrollBar();
-    const pane::view::ScrollBarState state = pane_.ScrollBar();
+    const pane::view::ScrollBarState state = ShownPane().ScrollBar();
     settingScrollBar_ = true;
     bar->setRange(0, state.maximum);
     bar->setPageStep(state.page);
@@ -171,18 +190,27 @@ void TRichEdit::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     pane_.SetViewportSize(viewport()->size());
+    if (loading_)
+        loading_->SetViewportSize(viewport()->size());
 }
 
 void TRichEdit::changeEvent(QEvent *event)
 {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         pane_.SetFont(font());
+        if (loading_)
+            loading_->SetFont(font());
+    }
 }
 
 void TRichEdit::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    if (loading_) {
+        loading_->Paint(painter, event->rect(), false, palette());
+        return;
+    }
     pane_.Paint(painter, event->rect(), hasFocus() && caretShown_, palette());
     if (dropAt_) {
         if (const std::optional<QRectF> place = pane_.PlaceRect(*dropAt_))

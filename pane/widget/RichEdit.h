@@ -13,6 +13,7 @@
 #include <QClipboard>
 #include <QElapsedTimer>
 
+#include <memory>
 #include <optional>
 
 class QMimeData;
@@ -54,6 +55,11 @@ public:
     void SetText(const base::ListText &list);
     // Replaces the whole content with a document (a loaded file), the same way.
     void SetDocument(pane::store::Document &&document);
+    // While a big file loads: its start, shown in place of the content, which stays as it was
+    // underneath until the load ends and replaces it, or fails and leaves it.
+    void ShowLoadingStart(pane::store::Document &&start);
+    void EndLoadingStart();
+    const pane::store::Document *LoadingStart() const { return loading_ ? &loading_->Document() : nullptr; }
 
     const pane::store::Document &Document() const { return pane_.Document(); }
     // The whole text, paragraphs separated by '\n'.
@@ -140,11 +146,14 @@ private:
     void StartDrag();
     void ShowDropPlace(std::optional<pane::Position> at);
 
+    // What the viewport shows: the content, or the start of a file being loaded.
+    pane::TextPane &ShownPane() { return loading_ ? *loading_ : pane_; }
     void UpdateScrollBar();
     void RestartCaretBlink();
     void AutoScroll();
 
     pane::TextPane pane_;
+    std::unique_ptr<pane::TextPane> loading_;
     pane::access::AccessibleEvents accessibility_{this, pane_};
     bool caretShown_ = true;
     bool settingScrollBar_ = false;

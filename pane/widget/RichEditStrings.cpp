@@ -10,19 +10,33 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <stdexcept>
 
 namespace {
 
+// A file longer than this shows its start while the rest is read, from this many of its first
+// bytes; the start shows only when it has text enough to fill any screen, so that the few
+// characters at its cut, which the rest of the file may change, never show.
+constexpr std::size_t kStartShownPast = std::size_t(4) << 20;
+constexpr pane::Position kFillsAnyScreen = pane::Position(1) << 18;
+
 // A file that reads but whose content cannot be held is a load that failed. The file is read
-// from its mapping, which is let go as soon as the document is built from it.
-pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer)
+// from its mapping, which is let go as soon as the document is built from it; a big file's
+// start goes to `showStart` first.
+pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer,
+                                  const std::function<void(pane::store::Document &&)> &showStart)
 {
     try {
         pane::store::Document content;
         ReadResultsFile(fileName, [&](std::string_view bytes) {
             content = pane::store::Document();   // what a changed file's earlier reading made
+            if (bytes.size() > kStartShownPast) {
+                if (std::optional<pane::store::Document> start
+                    = pane::rtf::ReadRichTextStart(bytes, kStartShownPast, kFillsAnyScreen))
+                    showStart(std::move(*start));
+            }
             content = pane::rtf::ReadRichText(bytes, recognizer);
         });
         return content;
@@ -48,11 +62,20 @@ void RefuseUnlessMemoryToLoad(const QString &fileName)
 
 void TRichEditStrings::LoadFromFile(const QString &fileName)
 {
-    // The whole file is read before the pane changes, so a failed load leaves it as it was.
+    // The whole file is read before the pane changes, so a failed load leaves it as it was; a
+    // big file's start shows meanwhile, over the content, until the load ends either way.
+    struct StartShown {
+        TRichEdit &pane;
+        ~StartShown() { pane.EndLoadingStart(); }
+    } const startShown{owner_};
     pane::store::Document loaded;
-    RunLongWork(owner_.window(), [&](WorkProgress &) {
+    RunLongWork(owner_.window(), [&](WorkProgress &progress) {
         RefuseUnlessMemoryToLoad(fileName);
-        loaded = ReadContent(fileName, recognizer_);
+        loaded = ReadContent(fileName, recognizer_, [&](pane::store::Document &&start) {
+            progress.ShowMeanwhile([this, start = std::make_shared<pane::store::Document>(std::move(start))] {
+                owner_.ShowLoadingStart(std::move(*start));
+            });
+        });
     });
     owner_.SetDocument(std::move(loaded));
 }

@@ -1,7 +1,8 @@
 // Long work runs on a worker while the window keeps answering: nothing shows for a short task;
 // past a quarter second the busy pointer and the work's progress show; keys handed to a widget
 // meanwhile go nowhere (those from the window system wait for the work, as the end-to-end
-// tests show); a close asks the work to stop and closes the window after it; a failure comes
+// tests show); what the work asks to show meanwhile shows on the window's thread while it runs,
+// and what it asks too late never shows; a close asks the work to stop and closes the window after it; a failure comes
 // back to the caller.
 #include "platform/Exception.h"
 #include "platform/LongWork.h"
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -92,6 +94,31 @@ TEST_F(LongWork, TheWindowAnswersButTakesNoKeyMeanwhile)
     EXPECT_EQ(field->text(), QString());
     QTest::keyClicks(field, QStringLiteral("3"));
     EXPECT_EQ(field->text(), QStringLiteral("3"));
+}
+
+TEST_F(LongWork, WhatTheWorkShowsMeanwhileShowsOnTheWindowsThreadWhileItRuns)
+{
+    const std::thread::id windowThread = std::this_thread::get_id();
+    std::atomic<bool> shown{false};
+    bool shownOnTheWindowsThread = false;
+    bool returned = false;
+    bool shownAfterTheEnd = false;
+    RunLongWork(&window, [&](WorkProgress &progress) {
+        progress.ShowMeanwhile([&] {
+            shownOnTheWindowsThread = std::this_thread::get_id() == windowThread;
+            shown = true;
+        });
+        const auto end = std::chrono::steady_clock::now() + 10000ms;
+        while (!shown && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(1ms);
+        // Asked as the work ends: it shows before the end or never.
+        progress.ShowMeanwhile([&] { shownAfterTheEnd = returned; });
+    });
+    returned = true;
+    QTest::qWait(50);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(shownOnTheWindowsThread);
+    EXPECT_FALSE(shownAfterTheEnd);
 }
 
 TEST_F(LongWork, AClosedWindowStopsTheWorkAndClosesAfterIt)

@@ -8,12 +8,16 @@
 #include <QFile>
 
 #include <QFileInfo>
+#include <QTimer>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <thread>
 #include <cstdlib>
 
 namespace {
@@ -153,6 +157,80 @@ INSTANTIATE_TEST_SUITE_P(
                            return fileName;
                        }}),
     [](const testing::TestParamInfo<UnreadableCase> &caseInfo) { return std::string(caseInfo.param.name); });
+
+// A big file's start shows while the rest is read, over the content, which stays underneath:
+// a load that ends replaces the content, one that fails leaves it, and the start goes either way.
+// The worker is held, as a slow disk would hold it, until the window has shown the start.
+class HeldUntilTheStartShows : public base::TextRecognizer {
+public:
+    explicit HeldUntilTheStartShows(bool failsForMemory) : failsForMemory_(failsForMemory) {}
+
+    std::shared_ptr<const base::DescribedText> Describe(std::string_view) const override
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!startShown && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (failsForMemory_)
+            throw std::bad_alloc();
+        return nullptr;
+    }
+
+    std::atomic<bool> startShown{false};
+
+private:
+    bool failsForMemory_;
+};
+
+struct LoadingStartCase {
+    const char *name;
+    bool rtf;
+    bool failsForMemory;
+};
+
+std::ostream &operator<<(std::ostream &out, const LoadingStartCase &c) { return out << c.name; }
+
+class LoadingStart : public PaneTest, public testing::WithParamInterface<LoadingStartCase> {};
+
+TEST_P(LoadingStart, ShowsWhileTheRestIsReadAndGoesWhenTheLoadEnds)
+{
+    QByteArray text;
+    QString lines;
+    for (int line = 0; text.size() < (12 << 20); ++line) {
+        text += "ligne " + QByteArray::number(line) + (GetParam().rtf ? "\\par\r\n" : "\r\n");
+        lines += (line ? QStringLiteral("\nligne ") : QStringLiteral("ligne ")) + QString::number(line);
+    }
+    WriteFile(FileName(), GetParam().rtf ? "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 " + text + "}" : text);
+    SetPlainText(QStringLiteral("2 3 5 "));
+    HeldUntilTheStartShows recognizer(GetParam().failsForMemory);
+    pane_.Lines->DescribeWith(&recognizer);
+
+    QString shownStart;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (const pane::store::Document *start = pane_.LoadingStart(); start && !recognizer.startShown) {
+            shownStart = QString::fromStdU16String(start->Text(0, 100));
+            recognizer.startShown = true;
+        }
+    });
+    watch.start(1);
+    const QString error = ErrorOf([&] { pane_.Lines->LoadFromFile(FileName()); });
+    watch.stop();
+
+    EXPECT_EQ(shownStart.toStdString(), lines.left(100).toStdString());
+    EXPECT_EQ(pane_.LoadingStart(), nullptr);
+    if (GetParam().failsForMemory) {
+        EXPECT_EQ(error, QStringLiteral("Erreur au chargement du flux"));
+        EXPECT_EQ(pane_.Text(), QStringLiteral("2 3 5 "));
+    } else {
+        EXPECT_EQ(error, QString());
+        EXPECT_TRUE(pane_.Text() == lines);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadingStart,
+                         testing::Values(LoadingStartCase{"Plain", false, false}, LoadingStartCase{"Rtf", true, false},
+                                         LoadingStartCase{"FailingForMemory", false, true}),
+                         [](const testing::TestParamInfo<LoadingStartCase> &caseInfo) { return std::string(caseInfo.param.name); });
 
 TEST_F(PaneTest, AnOptionalHyphenLoadedIsSavedBack)
 {
