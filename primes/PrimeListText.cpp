@@ -118,29 +118,78 @@ void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) cons
     }
 }
 
-bool TPrimeListText::Equals(std::string_view bytes) const
+template <class Order, class Compare> void TPrimeListText::CompareBlocks(Order nth, Compare compare) const
 {
-    if (std::int64_t(bytes.size()) != Length())
-        return false;
     const std::uint64_t blocks = BlockStarts.size() - 1;
     std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> differs{false};
+    std::atomic<bool> done{false};
     const unsigned workers = unsigned(std::clamp<std::uint64_t>(blocks, 1, TSieveWork::DefaultWorkers()));
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned worker = 0; worker < workers; ++worker) {
-            threads.emplace_back([&] {
-                TBlockWriter writer;
-                TBlockText text;
-                for (std::uint64_t block = next++; block < blocks && !differs; block = next++) {
-                    writer.Write(BlockFirst(block), BlockLast(block), text);
-                    if (bytes.substr(std::size_t(BlockStarts[block]), text.Text().size()) != text.Text())
-                        differs = true;
-                }
-            });
-        }
+    std::vector<std::jthread> threads;
+    for (unsigned worker = 0; worker < workers; ++worker) {
+        threads.emplace_back([&] {
+            TBlockWriter writer;
+            TBlockText text;
+            for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
+                const std::uint64_t block = nth(n, blocks);
+                writer.Write(BlockFirst(block), BlockLast(block), text);
+                if (!compare(block, text.Text()))
+                    done = true;
+            }
+        });
     }
-    return !differs;
+}
+
+std::size_t TPrimeListText::CommonStart(std::string_view bytes) const
+{
+    // The first difference found so far, in this text's positions; blocks past it need no look.
+    const std::int64_t compared = std::min<std::int64_t>(Length(), std::int64_t(bytes.size()));
+    std::atomic<std::int64_t> difference{compared};
+    CompareBlocks([](std::uint64_t n, std::uint64_t) { return n; },
+                  [&](std::uint64_t block, std::string_view text) {
+                      const std::int64_t start = BlockStarts[block];
+                      if (start >= difference)
+                          return false;
+                      const std::string_view own = bytes.substr(std::size_t(start), text.size());
+                      text = text.substr(0, own.size());
+                      if (own != text) {
+                          const std::int64_t at = start + (std::mismatch(own.begin(), own.end(), text.begin()).first - own.begin());
+                          for (std::int64_t seen = difference; at < seen && !difference.compare_exchange_weak(seen, at);) {
+                          }
+                      }
+                      return true;
+                  });
+    return std::size_t(difference.load());
+}
+
+std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::size_t most) const
+{
+    // In this text's positions: `bytes` ends where it ends, and the last difference found so far
+    // leaves no block before it to look at.
+    const std::int64_t length = Length();
+    const std::int64_t compared = std::min<std::int64_t>({length, std::int64_t(bytes.size()), std::int64_t(most)});
+    const std::int64_t shift = length - std::int64_t(bytes.size());
+    std::atomic<std::int64_t> difference{length - compared - 1};
+    CompareBlocks([](std::uint64_t n, std::uint64_t blocks) { return blocks - 1 - n; },
+                  [&](std::uint64_t block, std::string_view text) {
+                      const std::int64_t end = BlockStarts[block + 1];
+                      const std::int64_t start = std::max(BlockStarts[block], difference.load() + 1);
+                      if (end <= start)
+                          return false;
+                      text = text.substr(std::size_t(start - BlockStarts[block]));
+                      const std::string_view own = bytes.substr(std::size_t(start - shift), text.size());
+                      if (own != text) {
+                          const std::int64_t at = end - 1 - (std::mismatch(own.rbegin(), own.rend(), text.rbegin()).first - own.rbegin());
+                          for (std::int64_t seen = difference; at > seen && !difference.compare_exchange_weak(seen, at);) {
+                          }
+                      }
+                      return true;
+                  });
+    return std::size_t(length - 1 - difference.load());
+}
+
+bool TPrimeListText::Equals(std::string_view bytes) const
+{
+    return std::int64_t(bytes.size()) == Length() && CommonStart(bytes) == bytes.size();
 }
 
 std::optional<base::NumberRun> TPrimeListText::NumbersFrom(std::int64_t at) const

@@ -45,13 +45,27 @@ TextChunk &DocumentBuilder::ChunkFor(bool wideText)
 
 void DocumentBuilder::AppendWindows1252(std::string_view bytes, FormatId format)
 {
-    if (recognizer_) {
-        if (std::shared_ptr<const base::DescribedText> described = recognizer_->Describe(bytes)) {
-            AppendDescribed(described, format);
-            return;
-        }
+    if (recognizer_)
+        AppendRecognized(bytes, format);
+    else
+        AppendHeld(bytes, format);
+}
+
+void DocumentBuilder::AppendRecognized(std::string_view bytes, FormatId format)
+{
+    std::size_t held = 0;
+    AppendDescribedIn(bytes, 0, bytes.size(), held, format);
+    AppendHeld(bytes.substr(held), format);
+}
+
+void DocumentBuilder::AppendDescribedIn(std::string_view bytes, std::size_t start, std::size_t end, std::size_t &held,
+                                        FormatId format)
+{
+    for (const base::DescribedStretch &stretch : recognizer_->Describe(bytes.substr(start, end - start))) {
+        AppendHeld(bytes.substr(held, start + stretch.at - held), format);
+        AppendDescribed(stretch.text, stretch.from, std::int64_t(stretch.length), format);
+        held = start + stretch.at + stretch.length;
     }
-    AppendHeld(bytes, format);
 }
 
 void DocumentBuilder::AppendHeld(std::string_view bytes, FormatId format)
@@ -94,16 +108,12 @@ void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId fo
             AppendHeld(piece, format);
             return;
         }
-        // Each line is offered to the recognizer whole; the lines it does not describe go in
-        // together, as they would without it.
+        // Each line is offered to the recognizer whole; what it does not describe goes in with
+        // the lines around, as it would without it.
         std::size_t held = 0;
         for (std::size_t start = 0;;) {
             const std::size_t end = std::min(piece.find('\n', start), piece.size());
-            if (std::shared_ptr<const base::DescribedText> described = recognizer_->Describe(piece.substr(start, end - start))) {
-                AppendHeld(piece.substr(held, start - held), format);
-                AppendDescribed(described, format);
-                held = end;
-            }
+            AppendDescribedIn(piece, start, end, held, format);
             if (end == piece.size())
                 break;
             start = end + 1;
@@ -114,11 +124,19 @@ void DocumentBuilder::AppendWindows1252Lines(std::string_view bytes, FormatId fo
 
 void DocumentBuilder::AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, FormatId format)
 {
+    AppendDescribed(text, 0, text->Length(), format);
+}
+
+void DocumentBuilder::AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, std::int64_t from,
+                                      std::int64_t length, FormatId format)
+{
+    if (length <= 0)
+        return;
     Seal();
-    for (std::int64_t from = 0; from < text->Length(); from += TextChunk::kTargetLength) {
-        const auto length = std::uint32_t(std::min<std::int64_t>(TextChunk::kTargetLength, text->Length() - from));
-        chunks_.push_back(std::make_shared<const TextChunk>(text, from, length, format));
-        length_ += length;
+    for (const std::int64_t end = from + length; from < end; from += TextChunk::kTargetLength) {
+        const auto piece = std::uint32_t(std::min<std::int64_t>(TextChunk::kTargetLength, end - from));
+        chunks_.push_back(std::make_shared<const TextChunk>(text, from, piece, format));
+        length_ += piece;
     }
 }
 

@@ -28,8 +28,10 @@ public:
     void AppendParagraphBreak(FormatId format);
     // Windows-1252 text whose line ends (CR LF, CR or LF) each end a paragraph.
     void AppendWindows1252Lines(std::string_view bytes, FormatId format);
-    // A described text, referred to rather than copied.
+    // A described text, or its stretch [from, from + length), referred to rather than copied.
     void AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, FormatId format);
+    void AppendDescribed(const std::shared_ptr<const base::DescribedText> &text, std::int64_t from, std::int64_t length,
+                         FormatId format);
     // A chunk filled elsewhere, in this builder's formats, as the document's next chunk.
     void AppendChunk(std::unique_ptr<TextChunk> chunk);
 
@@ -42,6 +44,12 @@ private:
     TextChunk &ChunkFor(bool wideText);
     // Windows-1252 text held in the chunks, not offered to the recognizer.
     void AppendHeld(std::string_view bytes, FormatId format);
+    // Windows-1252 text offered to the recognizer: its described stretches referred to, the
+    // rest held.
+    void AppendRecognized(std::string_view bytes, FormatId format);
+    // The described stretches of bytes[start, end), the bytes before each held from `held` on,
+    // which moves past them.
+    void AppendDescribedIn(std::string_view bytes, std::size_t start, std::size_t end, std::size_t &held, FormatId format);
     void Seal();
 
     std::shared_ptr<FormatTable> formats_;

@@ -70,6 +70,33 @@ def billion_list_is_small(session):
     expect(watch.peak_mib < 200, f"the window took {watch.peak_mib} MiB for a list it describes")
 
 
+def edited_billion_list_loads_small(session):
+    """The list to 10^9 with a key typed at its end, saved and loaded back: the list's text is
+    described again, only the key is held, so the window stays as small as before the save."""
+    watch = Watch(session)
+    search(session, 1000000000, 501959790)
+    pane = session.list_pane
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+End")
+    harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end")
+    session.type("z")
+    harness.wait_for(lambda: pane.character_count == 501959791, "the key typed at the end")
+    session.key("ctrl+e")
+    session.key("ctrl+a", "Delete")
+    harness.wait_for(lambda: pane.character_count == 0, "the pane emptied")
+    session.key("ctrl+l")
+    harness.wait_for(lambda: pane.character_count == 501959791, "the saved list loaded back",
+                     timeout=4 * harness.TIMEOUT)
+    for start, end, text in ((0, 20, "2 3 5 7 11 13 17 19 "), (250000000, 250000020, None),
+                             (501959790 - 20, 501959791, "999999929 999999937 z")):
+        read = pane.get_text(start, end)
+        expect(text is None and len(read) == 20 or read == text, f"[{start}, {end}) reads {read!r}")
+    watch.stop()
+    print(f"peak anonymous memory {watch.peak_mib} MiB; longest silence {watch.longest_silence:.2f} s")
+    expect(watch.peak_mib < 200, f"the window took {watch.peak_mib} MiB for a list it describes")
+
+
 LINE_START = 5  # AtspiTextBoundaryType
 
 
@@ -139,5 +166,6 @@ if __name__ == "__main__":
         harness.run_scenarios({
             "billion_list_is_small": billion_list_is_small,
             "billion_list_holds_its_lines": billion_list_holds_its_lines,
+            "edited_billion_list_loads_small": edited_billion_list_loads_small,
             "clipboard_is_read_twice": clipboard_is_read_twice,
         })

@@ -1,5 +1,6 @@
-// A text read from a file is described when it is a whole list of primes from 2, byte for byte,
-// and held otherwise: a list edited anywhere, cut short, run on, or ending past 2^32.
+// A text read from a file is described where it is a list of primes from 2, byte for byte: a
+// whole list, or the start and the end of one edited in one place (changed, cut short, run on,
+// a number left out), around the edit, which is held; any other text is held.
 #include "primes/PrimeListRecognizer.h"
 #include "primes/PrimeListText.h"
 #include "tests/primes/ExpectedList.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-// Past the size worth describing.
-constexpr std::uint32_t kLimit = 3000000;
+// Past twice the size worth describing, so that either half of it is worth it.
+constexpr std::uint32_t kLimit = 6000000;
 
 const std::string &List()
 {
@@ -23,35 +24,57 @@ const std::string &List()
 struct TextCase {
     std::string name;
     std::function<std::string()> make;
-    bool described;
+    std::function<std::size_t(const std::string &text)> held;   // how many of its bytes are held
 };
 
 class PrimeListRecognizer : public testing::TestWithParam<TextCase> {};
 
-TEST_P(PrimeListRecognizer, DescribesOnlyAWholeList)
+TEST_P(PrimeListRecognizer, DescribesTheListsStartAndEndAndHoldsTheRest)
 {
     const std::string text = GetParam().make();
-    const std::shared_ptr<const base::DescribedText> described = TPrimeListRecognizer().Describe(text);
-    ASSERT_EQ(described != nullptr, GetParam().described);
-    if (!described)
-        return;
-    std::string read(text.size(), '\0');
-    described->Read(0, read.size(), read.data());
-    EXPECT_EQ(read, text);
+    std::size_t described = 0;
+    std::size_t after = 0;
+    for (const base::DescribedStretch &stretch : TPrimeListRecognizer().Describe(text)) {
+        ASSERT_GE(stretch.at, after) << "in order and apart";
+        ASSERT_LE(stretch.at + stretch.length, text.size());
+        std::string read(stretch.length, '\0');
+        stretch.text->Read(stretch.from, read.size(), read.data());
+        EXPECT_TRUE(read == text.substr(stretch.at, stretch.length)) << "the stretch at " << stretch.at;
+        described += stretch.length;
+        after = stretch.at + stretch.length;
+    }
+    EXPECT_EQ(text.size() - described, GetParam().held(text));
 }
+
+std::size_t None(const std::string &) { return 0; }
+std::size_t All(const std::string &text) { return text.size(); }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, PrimeListRecognizer,
     testing::Values(
-        TextCase{"TheWholeList", [] { return List(); }, true},
+        TextCase{"TheWholeList", [] { return List(); }, None},
         TextCase{"OneDigitChangedInTheMiddle", [] { std::string text = List(); text[text.size() / 2 + 1] ^= 1; return text; },
-                 false},
-        TextCase{"ANumberLeftOut", [] { std::string text = List(); return text.erase(text.find(" 1009 ") + 1, 5); }, false},
-        TextCase{"CutInsideTheLastNumber", [] { return List().substr(0, List().size() - 3); }, false},
-        TextCase{"TextTypedAfterIt", [] { return List() + "abc "; }, false},
-        TextCase{"ANumberThatIsNoPrimeAfterIt", [] { return List() + "3000000 "; }, false},
-        TextCase{"EndingPastTwoToThe32", [] { return List() + "99999999999 "; }, false},
-        TextCase{"TooShortToBeWorthIt", [] { return SieveList(1000); }, false}),
+                 [](const std::string &) { return std::size_t(1); }},
+        // The start that is the list's is too short to be worth describing; the rest is the list's end.
+        TextCase{"ANumberLeftOutNearTheStart", [] { std::string text = List(); return text.erase(text.find(" 1009 ") + 1, 5); },
+                 [](const std::string &text) { return text.find(" 1013 "); }},
+        TextCase{"ANumberLeftOutInTheMiddle",
+                 [] {
+                     std::string text = List();
+                     const std::size_t middle = text.find(' ', text.size() / 2) + 1;
+                     return text.erase(middle, text.find(' ', middle) + 1 - middle);
+                 },
+                 [](const std::string &) { return std::size_t(0); }},
+        TextCase{"CutInsideTheLastNumber", [] { return List().substr(0, List().size() - 3); },
+                 [](const std::string &text) { return text.size() - (text.rfind(' ') + 1); }},
+        TextCase{"TextTypedAfterIt", [] { return List() + "abc "; }, [](const std::string &) { return std::size_t(4); }},
+        TextCase{"ANumberThatIsNoPrimeAfterIt", [] { return List() + "6000000 "; },
+                 [](const std::string &) { return std::size_t(8); }},
+        TextCase{"EndingPastTwoToThe32", [] { return List() + "99999999999 "; },
+                 [](const std::string &) { return std::size_t(12); }},
+        TextCase{"TextTypedBeforeIt", [] { return "abc " + List(); }, All},
+        TextCase{"NoListAfterItsStart", [] { return "2 3 5 7 " + std::string(2 << 20, 'x') + " 11 "; }, All},
+        TextCase{"TooShortToBeWorthIt", [] { return SieveList(1000); }, All}),
     CaseName());
 
 TEST(PrimeListText, EqualsOnlyItsOwnTextWhateverTheBlockAStrayByteFallsIn)

@@ -1,11 +1,14 @@
 // The described list reads as the list written out would, at any offset, whatever the block
-// edges, and knows where its numbers of each length run.
+// edges, knows where its numbers of each length run, and how much of a text's start and end
+// are its own.
 #include "primes/PrimeListText.h"
 #include "tests/primes/ExpectedList.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <vector>
 
 namespace {
 
@@ -33,6 +36,53 @@ TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
                 ASSERT_EQ(piece, expected.substr(from, length)) << limit << " at " << from;
             }
         }
+    }
+}
+
+// How far two texts agree from their starts, and from their ends, `most` at the most.
+std::size_t CommonStartOf(const std::string &a, const std::string &b)
+{
+    const std::size_t length = std::min(a.size(), b.size());
+    return std::size_t(std::mismatch(a.begin(), a.begin() + std::ptrdiff_t(length), b.begin()).first - a.begin());
+}
+
+std::size_t CommonEndOf(const std::string &a, const std::string &b, std::size_t most)
+{
+    const std::size_t length = std::min({a.size(), b.size(), most});
+    return std::size_t(std::mismatch(a.rbegin(), a.rbegin() + std::ptrdiff_t(length), b.rbegin()).first - a.rbegin());
+}
+
+TEST(PrimeListText, KnowsHowMuchOfATextsStartAndEndAreItsOwnWhateverTheBlockAnEditFallsIn)
+{
+    std::mt19937 random(11);
+    for (const std::uint32_t limit : {std::uint32_t(99991), std::uint32_t(100003), std::uint32_t(1299709)}) {
+        const std::string expected = SieveList(limit);
+        const TPrimeListText list(limit, nullptr, kSmallBlocks);
+        // At the ends, on both sides of a block's edge, and anywhere.
+        std::vector<std::size_t> places = {0, 1, expected.size() / 2, expected.size() - 1};
+        for (const std::uint32_t block : {3u, 7u}) {
+            const std::size_t edge = SieveList(block * std::uint32_t(kSmallBlocks) - 1).size();
+            places.insert(places.end(), {edge - 1, edge, edge + 1});
+        }
+        for (int draw = 0; draw < 20; ++draw)
+            places.push_back(random() % expected.size());
+        for (const std::size_t at : places) {
+            std::string changed = expected;
+            changed[at] = 'x';
+            std::string inserted = expected;
+            inserted.insert(at, "abc");
+            std::string removed = expected;
+            removed.erase(at, 5);
+            for (const std::string *text : std::initializer_list<const std::string *>{&expected, &changed, &inserted, &removed}) {
+                ASSERT_EQ(list.CommonStart(*text), CommonStartOf(*text, expected)) << limit << " at " << at;
+                for (const std::size_t most : {expected.size(), expected.size() - CommonStartOf(*text, expected), std::size_t(10)})
+                    ASSERT_EQ(list.CommonEnd(*text, most), CommonEndOf(*text, expected, most)) << limit << " at " << at;
+            }
+        }
+        EXPECT_EQ(list.CommonStart(expected + "7 "), expected.size());
+        EXPECT_EQ(list.CommonEnd("11 " + expected, expected.size()), expected.size());
+        EXPECT_EQ(list.CommonStart(""), 0u);
+        EXPECT_EQ(list.CommonEnd("", 10), 0u);
     }
 }
 

@@ -22,9 +22,11 @@ public:
             std::memcpy(out, "list " + from, length);
         }
     };
-    std::shared_ptr<const base::DescribedText> Describe(std::string_view bytes) const override
+    std::vector<base::DescribedStretch> Describe(std::string_view bytes) const override
     {
-        return bytes == "list " ? std::make_shared<Text>() : nullptr;
+        if (bytes == "list ")
+            return {{std::make_shared<Text>(), 0, 0, 5}};
+        return {};
     }
 };
 

@@ -165,14 +165,14 @@ class HeldUntilTheStartShows : public base::TextRecognizer {
 public:
     explicit HeldUntilTheStartShows(bool failsForMemory) : failsForMemory_(failsForMemory) {}
 
-    std::shared_ptr<const base::DescribedText> Describe(std::string_view) const override
+    std::vector<base::DescribedStretch> Describe(std::string_view) const override
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (!startShown && std::chrono::steady_clock::now() < end)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (failsForMemory_)
             throw std::bad_alloc();
-        return nullptr;
+        return {};
     }
 
     std::atomic<bool> startShown{false};
