@@ -2,54 +2,143 @@
 
 #include "primes/PrimeListText.h"
 
+#include <primesieve.hpp>
+
 #include <algorithm>
-#include <cstdint>
 #include <limits>
 #include <optional>
+#include <vector>
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// The largest number written near the text's end, which a list edited anywhere else ends at:
-// the list the text would be ends there.
-std::optional<std::uint32_t> LargestNumberNearTheEnd(std::string_view bytes)
+// A number written in a text, and where its digits are.
+struct WrittenNumber {
+    std::uint32_t value = 0;
+    std::size_t at = 0;
+    std::size_t end = 0;
+};
+
+// The numbers of `bytes[from, to)` that fit in 32 bits, to `use`, first to last.
+template <class Use> void ForEachNumber(std::string_view bytes, std::size_t from, std::size_t to, Use use)
 {
-    const std::string_view end = bytes.substr(bytes.size() - std::min(bytes.size(), TPrimeListRecognizer::kLastNumberWithin));
-    std::optional<std::uint32_t> largest;
-    for (std::size_t at = 0; at < end.size();) {
-        if (!IsDigit(end[at])) {
+    for (std::size_t at = from; at < to;) {
+        if (!IsDigit(bytes[at])) {
             ++at;
             continue;
         }
+        const std::size_t start = at;
         std::uint64_t number = 0;
-        for (; at < end.size() && IsDigit(end[at]); ++at)
-            number = std::min<std::uint64_t>(number * 10 + std::uint64_t(end[at] - '0'), std::uint64_t(1) << 33);
-        if (number <= std::numeric_limits<std::uint32_t>::max())
-            largest = std::max(largest.value_or(0), std::uint32_t(number));
+        for (; at < bytes.size() && IsDigit(bytes[at]); ++at)
+            number = std::min<std::uint64_t>(number * 10 + std::uint64_t(bytes[at] - '0'), std::uint64_t(1) << 33);
+        if ((start == 0 || !IsDigit(bytes[start - 1])) && number <= std::numeric_limits<std::uint32_t>::max()) {
+            if (!use(WrittenNumber{std::uint32_t(number), start, at}))
+                return;
+        }
     }
-    return largest;
+}
+
+// Whether `numbers` are primes that follow each other: the cheap look that keeps a text of
+// numbers that is no list from costing a comparison.
+bool ConsecutivePrimes(const std::vector<WrittenNumber> &numbers)
+{
+    if (numbers.size() < 2)
+        return false;
+    primesieve::iterator primes(numbers.front().value);
+    return std::all_of(numbers.begin(), numbers.end(), [&](const WrittenNumber &number) { return primes.next_prime() == number.value; });
+}
+
+// The first numbers near the text's start, where a stretch of the list would start: the first
+// number, or the second when the text starts inside the first (a list broken in the middle of a
+// number).
+std::optional<WrittenNumber> ListStart(std::string_view bytes)
+{
+    std::vector<WrittenNumber> first;
+    ForEachNumber(bytes, 0, std::min(bytes.size(), TPrimeListRecognizer::kNumberWithin), [&](const WrittenNumber &number) {
+        first.push_back(number);
+        return first.size() < 4;
+    });
+    for (std::size_t skipped = 0; skipped < 2 && first.size() >= skipped + 3; ++skipped) {
+        if (ConsecutivePrimes({first.begin() + std::ptrdiff_t(skipped), first.begin() + std::ptrdiff_t(skipped) + 3}))
+            return first[skipped];
+    }
+    return std::nullopt;
+}
+
+// The largest number near the text's end, which the list the text would be reaches whatever
+// was edited elsewhere, and whether the number before it is the prime before it, so that the
+// list ends there.
+struct ListEnd {
+    std::optional<WrittenNumber> largest;
+    bool endsThere = false;
+};
+
+ListEnd ListEndOf(std::string_view bytes)
+{
+    std::vector<WrittenNumber> largest;   // and the number before it
+    std::optional<WrittenNumber> previous;
+    ForEachNumber(bytes, bytes.size() - std::min(bytes.size(), TPrimeListRecognizer::kNumberWithin), bytes.size(),
+                  [&](const WrittenNumber &number) {
+                      if (previous && (largest.empty() || number.value >= largest.back().value))
+                          largest = {*previous, number};
+                      previous = number;
+                      return true;
+                  });
+    if (largest.empty())
+        return {previous, false};
+    return {largest.back(), ConsecutivePrimes(largest)};
+}
+
+int DigitsOf(std::uint32_t number)
+{
+    int digits = 1;
+    for (; number >= 10; number /= 10)
+        ++digits;
+    return digits;
 }
 
 } // namespace
 
+std::shared_ptr<const TPrimeListText> TPrimeListRecognizer::ListTo(std::uint32_t last) const
+{
+    const std::lock_guard lock(mutex_);
+    if (!list_ || list_->Last() < last)
+        list_ = std::make_shared<const TPrimeListText>(last, list_.get());
+    return list_;
+}
+
 std::vector<base::DescribedStretch> TPrimeListRecognizer::Describe(std::string_view bytes) const
 {
-    if (bytes.size() < kWorthDescribing || !bytes.starts_with("2 3 5 7 "))
+    if (bytes.size() < kWorthDescribing)
         return {};
-    const std::optional<std::uint32_t> last = LargestNumberNearTheEnd(bytes);
-    if (!last)
+    const std::optional<WrittenNumber> first = ListStart(bytes);
+    const auto [largest, endsThere] = ListEndOf(bytes);
+    if (!largest || (!first && !endsThere))
         return {};
-    const auto list = std::make_shared<const TPrimeListText>(*last);
-    std::size_t start = list->CommonStart(bytes);
-    if (start < kWorthDescribing)
-        start = 0;
-    // The end that follows the start described, in the text and in the list alike.
-    const std::size_t end = list->CommonEnd(bytes.substr(start), std::size_t(list->Length()) - start);
+    const std::shared_ptr<const TPrimeListText> list = ListTo(std::max(first ? first->value : 0, largest->value));
+    // The text's start where the list has its first number, and its end where the list has its
+    // largest; what comes between is compared.
     std::vector<base::DescribedStretch> stretches;
-    if (start > 0)
-        stretches.push_back({list, 0, 0, start});
-    if (end >= kWorthDescribing)
-        stretches.push_back({list, bytes.size() - end, list->Length() - std::int64_t(end), end});
+    std::size_t start = 0;
+    std::int64_t described = 0;   // where in the list the start described ends
+    if (first) {
+        const std::int64_t from = list->OffsetOf(first->value) - std::int64_t(first->at);
+        if (from >= 0)
+            start = list->CommonStart(bytes, from);
+        if (start >= kWorthDescribing) {
+            stretches.push_back({list, 0, from, start});
+            described = from + std::int64_t(start);
+        } else {
+            start = 0;
+        }
+    }
+    if (endsThere) {
+        const std::int64_t to = std::min(list->Length(), list->OffsetOf(largest->value) + DigitsOf(largest->value)
+                                                             + std::int64_t(bytes.size() - largest->end));
+        const std::size_t end = list->CommonEnd(bytes.substr(start), to, std::size_t(std::max<std::int64_t>(to - described, 0)));
+        if (end >= kWorthDescribing)
+            stretches.push_back({list, bytes.size() - end, to - std::int64_t(end), end});
+    }
     return stretches;
 }

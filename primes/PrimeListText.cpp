@@ -102,12 +102,16 @@ const TBlockText &TPrimeListText::BlockText(std::uint64_t block) const
     return cached.text;
 }
 
+std::uint64_t TPrimeListText::BlockAt(std::int64_t at) const
+{
+    return std::uint64_t(std::upper_bound(BlockStarts.begin(), BlockStarts.end(), at) - BlockStarts.begin() - 1);
+}
+
 void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) const
 {
     const std::lock_guard lock(Mutex);
     while (length > 0) {
-        const auto after = std::upper_bound(BlockStarts.begin(), BlockStarts.end(), from);
-        const std::uint64_t block = std::uint64_t(after - BlockStarts.begin() - 1);
+        const std::uint64_t block = BlockAt(from);
         const std::int64_t within = from - BlockStarts[block];
         const std::string_view text = BlockText(block).Text().substr(std::size_t(within));
         const std::size_t taken = std::min(length, text.size());
@@ -118,9 +122,25 @@ void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) cons
     }
 }
 
-template <class Order, class Compare> void TPrimeListText::CompareBlocks(Order nth, Compare compare) const
+std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
 {
-    const std::uint64_t blocks = BlockStarts.size() - 1;
+    if (number > Last_)
+        return Length();
+    const std::uint64_t block = number / Width;
+    std::int64_t at = BlockStarts[block];
+    if (number > BlockFirst(block)) {
+        std::array<std::int64_t, kMaxDigits + 1> before{};
+        CountByLength(BlockFirst(block), number - 1, before.data());
+        for (int digits = 1; digits <= kMaxDigits; ++digits)
+            at += before[std::size_t(digits)] * (digits + 1);
+    }
+    return at;
+}
+
+template <class Compare>
+void TPrimeListText::CompareBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Compare compare) const
+{
+    const std::uint64_t blocks = last + 1 - first;
     std::atomic<std::uint64_t> next{0};
     std::atomic<bool> done{false};
     const unsigned workers = unsigned(std::clamp<std::uint64_t>(blocks, 1, TSieveWork::DefaultWorkers()));
@@ -130,7 +150,7 @@ template <class Order, class Compare> void TPrimeListText::CompareBlocks(Order n
             TBlockWriter writer;
             TBlockText text;
             for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
-                const std::uint64_t block = nth(n, blocks);
+                const std::uint64_t block = backwards ? last - n : first + n;
                 writer.Write(BlockFirst(block), BlockLast(block), text);
                 if (!compare(block, text.Text()))
                     done = true;
@@ -139,52 +159,56 @@ template <class Order, class Compare> void TPrimeListText::CompareBlocks(Order n
     }
 }
 
-std::size_t TPrimeListText::CommonStart(std::string_view bytes) const
+std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t from) const
 {
-    // The first difference found so far, in this text's positions; blocks past it need no look.
-    const std::int64_t compared = std::min<std::int64_t>(Length(), std::int64_t(bytes.size()));
-    std::atomic<std::int64_t> difference{compared};
-    CompareBlocks([](std::uint64_t n, std::uint64_t) { return n; },
-                  [&](std::uint64_t block, std::string_view text) {
-                      const std::int64_t start = BlockStarts[block];
-                      if (start >= difference)
-                          return false;
-                      const std::string_view own = bytes.substr(std::size_t(start), text.size());
-                      text = text.substr(0, own.size());
-                      if (own != text) {
-                          const std::int64_t at = start + (std::mismatch(own.begin(), own.end(), text.begin()).first - own.begin());
-                          for (std::int64_t seen = difference; at < seen && !difference.compare_exchange_weak(seen, at);) {
-                          }
-                      }
-                      return true;
-                  });
-    return std::size_t(difference.load());
+    // In this text's positions: `bytes` starts at `from`, and the first difference found so far
+    // leaves no block after it to look at.
+    const std::int64_t end = std::min<std::int64_t>(Length(), from + std::int64_t(bytes.size()));
+    if (from < 0 || end <= from)
+        return 0;
+    std::atomic<std::int64_t> difference{end};
+    CompareBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
+        const std::int64_t start = std::max(BlockStarts[block], from);
+        if (start >= difference)
+            return false;
+        text = text.substr(std::size_t(start - BlockStarts[block]));
+        const std::string_view own = bytes.substr(std::size_t(start - from), text.size());
+        text = text.substr(0, own.size());
+        if (own != text) {
+            const std::int64_t at = start + (std::mismatch(own.begin(), own.end(), text.begin()).first - own.begin());
+            for (std::int64_t seen = difference; at < seen && !difference.compare_exchange_weak(seen, at);) {
+            }
+        }
+        return true;
+    });
+    return std::size_t(difference.load() - from);
 }
 
-std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::size_t most) const
+std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, std::size_t most) const
 {
-    // In this text's positions: `bytes` ends where it ends, and the last difference found so far
+    // In this text's positions: `bytes` ends at `to`, and the last difference found so far
     // leaves no block before it to look at.
-    const std::int64_t length = Length();
-    const std::int64_t compared = std::min<std::int64_t>({length, std::int64_t(bytes.size()), std::int64_t(most)});
-    const std::int64_t shift = length - std::int64_t(bytes.size());
-    std::atomic<std::int64_t> difference{length - compared - 1};
-    CompareBlocks([](std::uint64_t n, std::uint64_t blocks) { return blocks - 1 - n; },
-                  [&](std::uint64_t block, std::string_view text) {
-                      const std::int64_t end = BlockStarts[block + 1];
-                      const std::int64_t start = std::max(BlockStarts[block], difference.load() + 1);
-                      if (end <= start)
-                          return false;
-                      text = text.substr(std::size_t(start - BlockStarts[block]));
-                      const std::string_view own = bytes.substr(std::size_t(start - shift), text.size());
-                      if (own != text) {
-                          const std::int64_t at = end - 1 - (std::mismatch(own.rbegin(), own.rend(), text.rbegin()).first - own.rbegin());
-                          for (std::int64_t seen = difference; at > seen && !difference.compare_exchange_weak(seen, at);) {
-                          }
-                      }
-                      return true;
-                  });
-    return std::size_t(length - 1 - difference.load());
+    to = std::min(to, Length());
+    const std::int64_t start = to - std::min<std::int64_t>({to, std::int64_t(bytes.size()), std::int64_t(most)});
+    if (to <= start)
+        return 0;
+    const std::int64_t shift = to - std::int64_t(bytes.size());
+    std::atomic<std::int64_t> difference{start - 1};
+    CompareBlocks(BlockAt(start), BlockAt(to - 1), true, [&](std::uint64_t block, std::string_view text) {
+        const std::int64_t end = std::min(BlockStarts[block + 1], to);
+        const std::int64_t first = std::max(BlockStarts[block], difference.load() + 1);
+        if (end <= first)
+            return false;
+        text = text.substr(std::size_t(first - BlockStarts[block]), std::size_t(end - first));
+        const std::string_view own = bytes.substr(std::size_t(first - shift), text.size());
+        if (own != text) {
+            const std::int64_t at = end - 1 - (std::mismatch(own.rbegin(), own.rend(), text.rbegin()).first - own.rbegin());
+            for (std::int64_t seen = difference; at > seen && !difference.compare_exchange_weak(seen, at);) {
+            }
+        }
+        return true;
+    });
+    return std::size_t(to - 1 - difference.load());
 }
 
 bool TPrimeListText::Equals(std::string_view bytes) const

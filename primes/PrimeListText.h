@@ -32,13 +32,17 @@ public:
     void Read(std::int64_t from, std::size_t length, char *out) const override;
     std::optional<base::NumberRun> NumbersFrom(std::int64_t at) const override;
 
+    // Where the first prime from `number` on starts in the text (its length when none).
+    std::int64_t OffsetOf(std::uint64_t number) const;
+
     // Whether `bytes` is this text, byte for byte.
     bool Equals(std::string_view bytes) const;
-    // How many of the first bytes of `bytes` are this text's first bytes, and how many of its
-    // last bytes, `most` at the most, are this text's last: written and compared a block at a
-    // time on every core, each with its own writer, none going past the first difference found.
-    std::size_t CommonStart(std::string_view bytes) const;
-    std::size_t CommonEnd(std::string_view bytes, std::size_t most) const;
+    // How many of the first bytes of `bytes` are this text's from `from` on, and how many of
+    // its last bytes, `most` at the most, are this text's up to `to`: written and compared a
+    // block at a time on every core, each with its own writer, none going past the first
+    // difference found.
+    std::size_t CommonStart(std::string_view bytes, std::int64_t from = 0) const;
+    std::size_t CommonEnd(std::string_view bytes, std::int64_t to, std::size_t most) const;
 
     // About a megabyte of text a block near the top.
     static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 21;
@@ -56,9 +60,12 @@ private:
     std::uint64_t BlockLast(std::uint64_t block) const;
     // The text of one block, written into the cache when it is not there; under the lock.
     const TBlockText &BlockText(std::uint64_t block) const;
-    // Has `compare` see the text of every block, on every core, in the order `nth` gives (the
-    // n-th block to take), until it returns false.
-    template <class Order, class Compare> void CompareBlocks(Order nth, Compare compare) const;
+    // The block whose text holds position `at`.
+    std::uint64_t BlockAt(std::int64_t at) const;
+    // Has `compare` see the text of blocks `first` to `last`, on every core, from the first on
+    // or from the last back, until it returns false.
+    template <class Compare>
+    void CompareBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Compare compare) const;
 
     std::uint32_t Last_;
     std::uint64_t Width;

@@ -71,8 +71,9 @@ def billion_list_is_small(session):
 
 
 def edited_billion_list_loads_small(session):
-    """The list to 10^9 with a key typed at its end, saved and loaded back: the list's text is
-    described again, only the key is held, so the window stays as small as before the save."""
+    """The list to 10^9 with a key typed at its end and broken in two paragraphs inside a number,
+    saved and loaded back: the list's text is described again, only the edits are held, so the
+    window stays as small as before the save."""
     watch = Watch(session)
     search(session, 1000000000, 501959790)
     pane = session.list_pane
@@ -82,16 +83,22 @@ def edited_billion_list_loads_small(session):
     harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end")
     session.type("z")
     harness.wait_for(lambda: pane.character_count == 501959791, "the key typed at the end")
+    pane.set_caret_offset(250000003)
+    harness.wait_for(lambda: pane.caret_offset == 250000003, "the caret in the middle")
+    session.key("Return")
+    harness.wait_for(lambda: pane.character_count == 501959792, "the list broken in two")
+    middle = pane.get_text(250000000, 250000007)
     session.key("ctrl+e")
     session.key("ctrl+a", "Delete")
     harness.wait_for(lambda: pane.character_count == 0, "the pane emptied")
     session.key("ctrl+l")
-    harness.wait_for(lambda: pane.character_count == 501959791, "the saved list loaded back",
+    harness.wait_for(lambda: pane.character_count == 501959792, "the saved list loaded back",
                      timeout=4 * harness.TIMEOUT)
-    for start, end, text in ((0, 20, "2 3 5 7 11 13 17 19 "), (250000000, 250000020, None),
-                             (501959790 - 20, 501959791, "999999929 999999937 z")):
+    for start, end, text in ((0, 20, "2 3 5 7 11 13 17 19 "), (250000000, 250000007, middle),
+                             (501959792 - 21, 501959792, "999999929 999999937 z")):
         read = pane.get_text(start, end)
-        expect(text is None and len(read) == 20 or read == text, f"[{start}, {end}) reads {read!r}")
+        expect(read == text, f"[{start}, {end}) reads {read!r}, not {text!r}")
+    expect("\n" in middle, f"the break in the middle: {middle!r}")
     watch.stop()
     print(f"peak anonymous memory {watch.peak_mib} MiB; longest silence {watch.longest_silence:.2f} s")
     expect(watch.peak_mib < 200, f"the window took {watch.peak_mib} MiB for a list it describes")

@@ -1,6 +1,6 @@
-// A text read from a file is described where it is a list of primes from 2, byte for byte: a
-// whole list, or the start and the end of one edited in one place (changed, cut short, run on,
-// a number left out), around the edit, which is held; any other text is held.
+// A text read from a file is described where it is the list of primes, byte for byte: a whole
+// list or a stretch of one, or the start and the end of one edited in one place (changed, cut
+// short, run on, a number left out), around the edit, which is held; any other text is held.
 #include "primes/PrimeListRecognizer.h"
 #include "primes/PrimeListText.h"
 #include "tests/primes/ExpectedList.h"
@@ -72,7 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const std::string &) { return std::size_t(8); }},
         TextCase{"EndingPastTwoToThe32", [] { return List() + "99999999999 "; },
                  [](const std::string &) { return std::size_t(12); }},
-        TextCase{"TextTypedBeforeIt", [] { return "abc " + List(); }, All},
+        TextCase{"TextTypedBeforeIt", [] { return "abc " + List(); }, [](const std::string &) { return std::size_t(4); }},
+        // A paragraph of a list broken in several, from the space before a number or from the number.
+        TextCase{"AStretchOfIt", [] { return List().substr(List().find(" 1000003 "), 2000000); }, None},
+        TextCase{"AStretchOfItFromANumber", [] { return List().substr(List().find(" 1000003 ") + 1); }, None},
+        TextCase{"AStretchOfItFromInsideANumber", [] { return List().substr(List().find(" 1000003 ") + 3) + "z"; },
+                 [](const std::string &) { return std::size_t(1); }},
         TextCase{"NoListAfterItsStart", [] { return "2 3 5 7 " + std::string(2 << 20, 'x') + " 11 "; }, All},
         TextCase{"TooShortToBeWorthIt", [] { return SieveList(1000); }, All}),
     CaseName());

@@ -58,6 +58,7 @@ TEST(PrimeListText, KnowsHowMuchOfATextsStartAndEndAreItsOwnWhateverTheBlockAnEd
     for (const std::uint32_t limit : {std::uint32_t(99991), std::uint32_t(100003), std::uint32_t(1299709)}) {
         const std::string expected = SieveList(limit);
         const TPrimeListText list(limit, nullptr, kSmallBlocks);
+        const auto length = std::int64_t(expected.size());
         // At the ends, on both sides of a block's edge, and anywhere.
         std::vector<std::size_t> places = {0, 1, expected.size() / 2, expected.size() - 1};
         for (const std::uint32_t block : {3u, 7u}) {
@@ -76,14 +77,38 @@ TEST(PrimeListText, KnowsHowMuchOfATextsStartAndEndAreItsOwnWhateverTheBlockAnEd
             for (const std::string *text : std::initializer_list<const std::string *>{&expected, &changed, &inserted, &removed}) {
                 ASSERT_EQ(list.CommonStart(*text), CommonStartOf(*text, expected)) << limit << " at " << at;
                 for (const std::size_t most : {expected.size(), expected.size() - CommonStartOf(*text, expected), std::size_t(10)})
-                    ASSERT_EQ(list.CommonEnd(*text, most), CommonEndOf(*text, expected, most)) << limit << " at " << at;
+                    ASSERT_EQ(list.CommonEnd(*text, length, most), CommonEndOf(*text, expected, most)) << limit << " at " << at;
             }
+            // A stretch of the list from `at` on, and one ending there.
+            const std::string after = changed.substr(at / 2);
+            ASSERT_EQ(list.CommonStart(after, std::int64_t(at / 2)), CommonStartOf(after, expected.substr(at / 2))) << at;
+            const std::string before = changed.substr(0, at + 1).substr(at / 2);
+            ASSERT_EQ(list.CommonEnd(before, std::int64_t(at + 1), before.size()),
+                      CommonEndOf(before, expected.substr(0, at + 1), before.size()))
+                << at;
         }
         EXPECT_EQ(list.CommonStart(expected + "7 "), expected.size());
-        EXPECT_EQ(list.CommonEnd("11 " + expected, expected.size()), expected.size());
+        EXPECT_EQ(list.CommonEnd("11 " + expected, length, expected.size()), expected.size());
         EXPECT_EQ(list.CommonStart(""), 0u);
-        EXPECT_EQ(list.CommonEnd("", 10), 0u);
+        EXPECT_EQ(list.CommonEnd("", length, 10), 0u);
+        EXPECT_EQ(list.CommonStart("13 ", length), 0u) << "nothing of the list is past its end";
     }
+}
+
+TEST(PrimeListText, KnowsWhereEachNumberWouldStand)
+{
+    const std::string expected = SieveList(100003);
+    const TPrimeListText list(100003, nullptr, kSmallBlocks);
+    std::int64_t at = 0;
+    for (std::uint64_t number = 0; number <= 100010; ++number) {
+        const std::string entry = std::to_string(number) + ' ';
+        const bool prime = expected.compare(std::size_t(at), entry.size(), entry) == 0
+                           && (at == 0 || expected[std::size_t(at) - 1] == ' ') && number >= 2;
+        ASSERT_EQ(list.OffsetOf(number), at) << number;
+        if (prime)
+            at += std::int64_t(entry.size());
+    }
+    EXPECT_EQ(at, list.Length());
 }
 
 TEST(PrimeListText, KnowsEachRunOfNumbersOfOneLength)
