@@ -24,6 +24,8 @@ public:
     virtual std::int64_t Length() const = 0;
     // Writes the characters [from, from + length) to `out`.
     virtual void Read(std::int64_t from, std::size_t length, char *out) const = 0;
+    // The same for a long stretch (megabytes), which may take every core.
+    virtual void ReadLong(std::int64_t from, std::size_t length, char *out) const { Read(from, length, out); }
     // For a text made of decimal numbers each followed by one space: the run of numbers of one
     // length that holds the number starting at `at`, from that number on. Nothing when `at` is
     // not where a number starts, or the text is not such a list.

@@ -122,6 +122,19 @@ void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) cons
     }
 }
 
+void TPrimeListText::ReadLong(std::int64_t from, std::size_t length, char *out) const
+{
+    if (length == 0)
+        return;
+    const std::int64_t end = from + std::int64_t(length);
+    ForBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
+        const std::int64_t start = std::max(BlockStarts[block], from);
+        const std::int64_t stop = std::min(BlockStarts[block + 1], end);
+        std::memcpy(out + (start - from), text.data() + (start - BlockStarts[block]), std::size_t(stop - start));
+        return true;
+    });
+}
+
 std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
 {
     if (number > Last_)
@@ -137,8 +150,7 @@ std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
     return at;
 }
 
-template <class Compare>
-void TPrimeListText::CompareBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Compare compare) const
+template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const
 {
     const std::uint64_t blocks = last + 1 - first;
     std::atomic<std::uint64_t> next{0};
@@ -152,7 +164,7 @@ void TPrimeListText::CompareBlocks(std::uint64_t first, std::uint64_t last, bool
             for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
                 const std::uint64_t block = backwards ? last - n : first + n;
                 writer.Write(BlockFirst(block), BlockLast(block), text);
-                if (!compare(block, text.Text()))
+                if (!use(block, text.Text()))
                     done = true;
             }
         });
@@ -167,7 +179,7 @@ std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t fro
     if (from < 0 || end <= from)
         return 0;
     std::atomic<std::int64_t> difference{end};
-    CompareBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
+    ForBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
         const std::int64_t start = std::max(BlockStarts[block], from);
         if (start >= difference)
             return false;
@@ -194,7 +206,7 @@ std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, s
         return 0;
     const std::int64_t shift = to - std::int64_t(bytes.size());
     std::atomic<std::int64_t> difference{start - 1};
-    CompareBlocks(BlockAt(start), BlockAt(to - 1), true, [&](std::uint64_t block, std::string_view text) {
+    ForBlocks(BlockAt(start), BlockAt(to - 1), true, [&](std::uint64_t block, std::string_view text) {
         const std::int64_t end = std::min(BlockStarts[block + 1], to);
         const std::int64_t first = std::max(BlockStarts[block], difference.load() + 1);
         if (end <= first)

@@ -30,6 +30,8 @@ public:
 
     std::int64_t Length() const override { return BlockStarts.back(); }
     void Read(std::int64_t from, std::size_t length, char *out) const override;
+    // Each block written by a writer of its own, on every core, past the cache.
+    void ReadLong(std::int64_t from, std::size_t length, char *out) const override;
     std::optional<base::NumberRun> NumbersFrom(std::int64_t at) const override;
 
     // Where the first prime from `number` on starts in the text (its length when none).
@@ -62,10 +64,9 @@ private:
     const TBlockText &BlockText(std::uint64_t block) const;
     // The block whose text holds position `at`.
     std::uint64_t BlockAt(std::int64_t at) const;
-    // Has `compare` see the text of blocks `first` to `last`, on every core, from the first on
-    // or from the last back, until it returns false.
-    template <class Compare>
-    void CompareBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Compare compare) const;
+    // Has `use` see the text of blocks `first` to `last`, on every core, from the first on or
+    // from the last back, until it returns false.
+    template <class Use> void ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const;
 
     std::uint32_t Last_;
     std::uint64_t Width;

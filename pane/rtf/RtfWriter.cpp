@@ -1,6 +1,7 @@
 #include "pane/rtf/RtfWriter.h"
 
 #include "base/Windows1252.h"
+#include "pane/rtf/ByteScan.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -23,6 +24,23 @@ constexpr std::array<bool, 256> NeedsEscapeTable()
     return table;
 }
 constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
+
+// The first byte at or after `from` that needs an escape: a saved list has none, so its text is
+// looked at sixteen bytes a step.
+std::size_t NextToEscape(std::string_view bytes, std::size_t from)
+{
+#if defined(__SSE2__)
+    return FirstStop(bytes, from, kNeedsEscape, [](__m128i block) {
+        // Compared as signed bytes, those from 0x80 up are below 0x20 too.
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)), BytesEqual(block, 0x7F));
+        const __m128i own = _mm_or_si128(_mm_or_si128(BytesEqual(block, '\\'), BytesEqual(block, ';')),
+                                         _mm_or_si128(BytesEqual(block, '{'), BytesEqual(block, '}')));
+        return _mm_movemask_epi8(_mm_or_si128(outside, own));
+    });
+#else
+    return FirstStop(bytes, from, kNeedsEscape, [](auto) { return 0; });
+#endif
+}
 
 // Printable ASCII that RTF takes as it is, in text and in the font table alike.
 bool StandsAsItIs(char16_t c) { return c >= 0x20 && c < 0x7F && c != u'\\' && c != u'{' && c != u'}' && c != u';'; }
@@ -49,9 +67,7 @@ public:
         WriteParagraph(document_.ParagraphFormatAt(0));
         bool formatWritten = false;
         store::FormatId current = 0;
-        document_.ForEachSpan(0, document_.Length(), [&](pane::Position at, const store::TextSpan &span) {
-            if (!ok_)
-                return;
+        document_.ForEachSpanAhead(0, document_.Length(), [&](pane::Position at, const store::TextSpan &span) {
             if (!formatWritten || (span.format != current && !SameCharacters(span.format, current))) {
                 WriteFormat(document_.Formats().Get(span.format).Characters());
                 current = span.format;
@@ -62,6 +78,7 @@ public:
             else
                 WriteWide(std::u16string_view(span.wide, span.length), at);
             FlushIfFull();
+            return ok_;   // once the sink has refused a piece, the walk ends
         });
         if (!formatWritten)
             WriteFormat(document_.Formats().Get(store::FormatTable::kPaneFormat));
@@ -259,10 +276,8 @@ private:
     void WriteNarrow(std::string_view bytes, pane::Position at)
     {
         std::size_t start = 0;
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (std::size_t i = NextToEscape(bytes, 0); i < bytes.size(); i = NextToEscape(bytes, i + 1)) {
             const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-            if (!kNeedsEscape[byte])
-                continue;
             out_.append(bytes.data() + start, i - start);
             start = i + 1;
             if (byte == '\n')

@@ -88,6 +88,28 @@ std::u16string Document::Text(Position from, Position to) const
     return text;
 }
 
+std::vector<DescribedReadAhead::Stretch> Document::DescribedStretches(Position from, Position to) const
+{
+    std::vector<DescribedReadAhead::Stretch> stretches;
+    for (std::size_t index = ChunkIndexOf(from); index < chunks_.size() && chunks_[index].start < to; ++index) {
+        const TextChunk &chunk = *chunks_[index].chunk;
+        if (!chunk.Described())
+            continue;
+        const Position start = chunks_[index].start;
+        const Position first = std::max(from, start) - start;
+        const Position last = std::min<Position>(to - start, chunk.Length());
+        if (first >= last)
+            continue;
+        const std::int64_t at = chunk.DescribedFrom() + first;
+        if (!stretches.empty() && stretches.back().text == chunk.Described()
+            && stretches.back().from + stretches.back().length == at)
+            stretches.back().length += last - first;
+        else
+            stretches.push_back({chunk.Described(), at, last - first});
+    }
+    return stretches;
+}
+
 std::size_t Document::ChunkIndexOf(Position at) const
 {
     const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), at,

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "pane/store/DescribedReadAhead.h"
 #include "pane/store/FormatTable.h"
 #include "pane/store/Position.h"
 #include "pane/store/TextChunk.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -78,6 +80,9 @@ public:
     // order; a visitor that returns bool stops the walk by returning false. A span lasts until
     // the visitor returns.
     template <class Visit> void ForEachSpan(Position from, Position to, Visit visit) const;
+    // The same for a walk over much of the document (a save, a copy): described text comes in
+    // spans of up to a chunk, written out ahead of the visitor on other threads.
+    template <class Visit> void ForEachSpanAhead(Position from, Position to, Visit visit) const;
 
     // The format of the paragraph holding `at`: the one its break carries, or the last
     // paragraph's, which no break ends.
@@ -138,6 +143,13 @@ private:
     void Splice(std::size_t first, std::size_t removed, std::vector<std::shared_ptr<const TextChunk>> pieces);
     void Renumber(std::size_t from);
 
+    // Calls visit as ForEachSpan says, with the bytes of described chunks from `described`,
+    // asked for the described text at a chunk's position and the most it may give.
+    template <class Visit, class Described> void WalkSpans(Position from, Position to, Visit visit, Described described) const;
+    // The described stretches of [from, to), in order, those that follow each other in one
+    // described text as one.
+    std::vector<DescribedReadAhead::Stretch> DescribedStretches(Position from, Position to) const;
+
     std::vector<Entry> chunks_;   // never empty: an empty document has one empty chunk
     std::shared_ptr<FormatTable> formats_;
     ParagraphRef lastParagraph_;   // the last paragraph has no break to carry it
@@ -146,6 +158,29 @@ private:
 };
 
 template <class Visit> void Document::ForEachSpan(Position from, Position to, Visit visit) const
+{
+    // A described chunk's bytes are written out a piece at a time, so that a walk that stops
+    // after a line costs a line, not a chunk.
+    char piece[kDescribedPiece];
+    WalkSpans(from, to, visit, [&](const TextChunk &chunk, std::uint32_t at, std::uint32_t most) {
+        const std::uint32_t length = std::min(most, kDescribedPiece);
+        chunk.Described()->Read(chunk.DescribedFrom() + at, length, piece);
+        return std::string_view(piece, length);
+    });
+}
+
+template <class Visit> void Document::ForEachSpanAhead(Position from, Position to, Visit visit) const
+{
+    std::vector<DescribedReadAhead::Stretch> stretches = DescribedStretches(from, to);
+    if (stretches.empty()) {
+        ForEachSpan(from, to, visit);
+        return;
+    }
+    DescribedReadAhead ahead(std::move(stretches));
+    WalkSpans(from, to, visit, [&](const TextChunk &, std::uint32_t, std::uint32_t most) { return ahead.Next(most); });
+}
+
+template <class Visit, class Described> void Document::WalkSpans(Position from, Position to, Visit visit, Described described) const
 {
     if (from >= to)
         return;
@@ -156,9 +191,6 @@ template <class Visit> void Document::ForEachSpan(Position from, Position to, Vi
         else
             return visit(at, span), true;
     };
-    // A described chunk's bytes are written out a piece at a time, so that a walk that stops
-    // after a line costs a line, not a chunk.
-    char described[kDescribedPiece];
     for (std::size_t index = ChunkIndexOf(from); index < chunks_.size() && chunks_[index].start < to; ++index) {
         const TextChunk &chunk = *chunks_[index].chunk;
         const Position start = chunks_[index].start;
@@ -166,11 +198,13 @@ template <class Visit> void Document::ForEachSpan(Position from, Position to, Vi
         const std::uint32_t last = std::uint32_t(std::min<Position>(to - start, chunk.Length()));
         if (chunk.Described()) {
             for (std::uint32_t at = first; at < last;) {
+                const std::string_view bytes = described(chunk, at, last - at);
+                if (bytes.empty())
+                    return;
                 TextSpan span;
-                span.length = std::min<std::uint32_t>(last - at, kDescribedPiece);
-                span.narrow = described;
+                span.length = std::uint32_t(bytes.size());
+                span.narrow = bytes.data();
                 span.format = chunk.Runs().front().format;
-                chunk.Described()->Read(chunk.DescribedFrom() + at, span.length, described);
                 if (!give(start + at, span))
                     return;
                 at += span.length;

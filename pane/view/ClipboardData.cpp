@@ -38,7 +38,7 @@ QByteArray Utf8Of(const store::Document &document)
 {
     QByteArray out;
     out.reserve(qsizetype(document.Length()));
-    document.ForEachSpan(0, document.Length(), [&](Position, const store::TextSpan &span) {
+    document.ForEachSpanAhead(0, document.Length(), [&](Position, const store::TextSpan &span) {
         for (std::uint32_t i = 0; i < span.length; ++i) {
             if (span.narrow) {
                 const auto byte = static_cast<unsigned char>(span.narrow[i]);

@@ -45,6 +45,26 @@ Paragraphs Formatted()
 
 class RtfRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 
+// The writer looks at long runs sixteen bytes a step: a byte that needs an escape is escaped
+// wherever in such a step it falls, and the plain bytes around it stay as they are.
+TEST(RtfRoundTripOfLongRuns, EscapesEachByteThatNeedsItWhereverItFalls)
+{
+    for (const char16_t special : {u'\\', u'{', u'}', u';', u'\t', u'\x7f', u'\x80', u'é', u'ÿ', u'€', u'\x01'}) {
+        // As the writer escapes it in a run too short to be looked at sixteen bytes a step.
+        const std::string alone = pane::rtf::WriteRtf(DocumentOf(OneParagraph(std::u16string(u"A") + special + u"B")));
+        const std::string escaped = alone.substr(alone.find('A') + 1, alone.find('B') - alone.find('A') - 1);
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::u16string text(40, u'7');
+            text[at] = special;
+            const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(text)));
+            EXPECT_NE(written.find(std::string(at, '7') + escaped + std::string(39 - at, '7')), std::string::npos) << written;
+            const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(written);
+            ASSERT_TRUE(read.has_value()) << written;
+            ASSERT_EQ(ParagraphsOf(*read), OneParagraph(text)) << int(special) << " at " << at << ": " << written;
+        }
+    }
+}
+
 TEST_P(RtfRoundTrip, ReadsBackWhatWasWritten)
 {
     const Paragraphs &document = GetParam().document;
