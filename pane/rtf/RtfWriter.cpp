@@ -1,7 +1,7 @@
 #include "pane/rtf/RtfWriter.h"
 
 #include "base/Windows1252.h"
-#include "pane/rtf/ByteScan.h"
+#include "base/ByteScan.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -30,15 +30,15 @@ constexpr std::array<bool, 256> kNeedsEscape = NeedsEscapeTable();
 std::size_t NextToEscape(std::string_view bytes, std::size_t from)
 {
 #if defined(__SSE2__)
-    return FirstStop(bytes, from, kNeedsEscape, [](__m128i block) {
+    return base::FirstStop(bytes, from, kNeedsEscape, [](__m128i block) {
         // Compared as signed bytes, those from 0x80 up are below 0x20 too.
-        const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)), BytesEqual(block, 0x7F));
-        const __m128i own = _mm_or_si128(_mm_or_si128(BytesEqual(block, '\\'), BytesEqual(block, ';')),
-                                         _mm_or_si128(BytesEqual(block, '{'), BytesEqual(block, '}')));
+        const __m128i outside = _mm_or_si128(_mm_cmplt_epi8(block, _mm_set1_epi8(0x20)), base::BytesEqual(block, 0x7F));
+        const __m128i own = _mm_or_si128(_mm_or_si128(base::BytesEqual(block, '\\'), base::BytesEqual(block, ';')),
+                                         _mm_or_si128(base::BytesEqual(block, '{'), base::BytesEqual(block, '}')));
         return _mm_movemask_epi8(_mm_or_si128(outside, own));
     });
 #else
-    return FirstStop(bytes, from, kNeedsEscape, [](auto) { return 0; });
+    return base::FirstStop(bytes, from, kNeedsEscape, [](auto) { return 0; });
 #endif
 }
 

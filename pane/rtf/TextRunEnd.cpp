@@ -1,6 +1,6 @@
 #include "pane/rtf/TextRunEnd.h"
 
-#include "pane/rtf/ByteScan.h"
+#include "base/ByteScan.h"
 
 namespace pane::rtf {
 
@@ -18,13 +18,13 @@ constexpr std::array<bool, 256> kEndsText = [] {
 std::size_t TextRunEnd(std::string_view input, std::size_t from)
 {
 #if defined(__SSE2__)
-    return FirstStop(input, from, kEndsText, [](__m128i bytes) {
+    return base::FirstStop(input, from, kEndsText, [](__m128i bytes) {
         return _mm_movemask_epi8(_mm_or_si128(
-            _mm_or_si128(BytesEqual(bytes, '{'), BytesEqual(bytes, '}')),
-            _mm_or_si128(BytesEqual(bytes, '\\'), _mm_or_si128(BytesEqual(bytes, '\r'), BytesEqual(bytes, '\n')))));
+            _mm_or_si128(base::BytesEqual(bytes, '{'), base::BytesEqual(bytes, '}')),
+            _mm_or_si128(base::BytesEqual(bytes, '\\'), _mm_or_si128(base::BytesEqual(bytes, '\r'), base::BytesEqual(bytes, '\n')))));
     });
 #else
-    return FirstStop(input, from, kEndsText, [](auto) { return 0; });
+    return base::FirstStop(input, from, kEndsText, [](auto) { return 0; });
 #endif
 }
 

@@ -1,10 +1,13 @@
 #include "pane/view/ClipboardData.h"
 
+#include "base/ByteScan.h"
 #include "base/Utf16.h"
 #include "base/Windows1252.h"
 #include "pane/rtf/RtfWriter.h"
 
+#include <array>
 #include <new>
+#include <string_view>
 
 namespace pane::view {
 namespace {
@@ -33,20 +36,48 @@ void AppendUtf8(char32_t character, QByteArray &out)
     }
 }
 
-// The text as UTF-8, a span at a time; ASCII, all of a list, goes across as it is.
+constexpr std::array<bool, 256> kBeyondAscii = [] {
+    std::array<bool, 256> beyond{};
+    for (int byte = 0x80; byte < 256; ++byte)
+        beyond[std::size_t(byte)] = true;
+    return beyond;
+}();
+
+// The first byte at or after `from` past ASCII, sixteen bytes a step.
+std::size_t NextBeyondAscii(std::string_view bytes, std::size_t from)
+{
+#if defined(__SSE2__)
+    return base::FirstStop(bytes, from, kBeyondAscii, [](__m128i block) { return _mm_movemask_epi8(block); });
+#else
+    return base::FirstStop(bytes, from, kBeyondAscii, [](auto) { return 0; });
+#endif
+}
+
+// Windows-1252 bytes as UTF-8: ASCII, all of a list, goes across as it is, a run at a time.
+void AppendNarrowAsUtf8(std::string_view bytes, QByteArray &out)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t beyond = NextBeyondAscii(bytes, at);
+        out.append(bytes.data() + at, qsizetype(beyond - at));
+        if (beyond == bytes.size())
+            break;
+        AppendUtf8(base::DecodeWindows1252(static_cast<unsigned char>(bytes[beyond])), out);
+        at = beyond + 1;
+    }
+}
+
+// The text as UTF-8, a span at a time.
 QByteArray Utf8Of(const store::Document &document)
 {
     QByteArray out;
     out.reserve(qsizetype(document.Length()));
     document.ForEachSpanAhead(0, document.Length(), [&](Position, const store::TextSpan &span) {
+        if (span.narrow) {
+            AppendNarrowAsUtf8(std::string_view(span.narrow, span.length), out);
+            return;
+        }
         for (std::uint32_t i = 0; i < span.length; ++i) {
-            if (span.narrow) {
-                const auto byte = static_cast<unsigned char>(span.narrow[i]);
-                if (byte < 0x80)
-                    out.append(char(byte));
-                else
-                    AppendUtf8(base::DecodeWindows1252(byte), out);
-            } else if (base::IsHighSurrogate(span.wide[i]) && i + 1 < span.length && base::IsLowSurrogate(span.wide[i + 1])) {
+            if (base::IsHighSurrogate(span.wide[i]) && i + 1 < span.length && base::IsLowSurrogate(span.wide[i + 1])) {
                 AppendUtf8(base::CodePointOf(span.wide[i], span.wide[i + 1]), out);
                 ++i;
             } else {

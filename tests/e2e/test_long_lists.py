@@ -1,7 +1,7 @@
 """Long lists through the real window: the list of a search is described, not held, so the
-window's memory stays small whatever its length and a key at its end shows at once; another
-program reading a long copy from the clipboard gets its bytes, twice, while the window keeps
-answering."""
+window's memory stays small whatever its length and a key at its end shows at once; a saved
+list edited comes back described; another program reading a long copy from the clipboard, up
+to the top list, gets its bytes, twice, while the window keeps answering."""
 
 import os
 import subprocess
@@ -166,6 +166,34 @@ def clipboard_is_read_twice(session):
     print(f"longest silence while read: {watch.longest_silence:.2f} s")
 
 
+def top_list_clipboard_is_read_twice(session):
+    """The top limit's list (2,178,719,347 characters) selected and copied: another program
+    reads it from the clipboard, right to the last byte, twice, and the window answers all the
+    while; the second reading takes no new making of the list."""
+    session.type("4294967290")
+    session.key("Return")
+    pane = session.list_pane
+    # Screen readers' offsets address a window of 2^30 characters of a list longer than an int counts.
+    harness.wait_for(lambda: pane.character_count == 1 << 30, "the top list in the pane", timeout=4 * harness.TIMEOUT)
+    session.wait_focused(session.limit_field)
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+a")
+    session.key("ctrl+c")
+    made = subprocess.run("primesieve 4294967291 --print | tr '\\n' ' ' | sha256sum", shell=True,
+                          capture_output=True, check=True, text=True).stdout.split()[0]
+    watch = Watch(session)
+    for reading in ("first", "second"):
+        start = time.monotonic()
+        read = subprocess.run("xclip -o -selection clipboard | tee >(wc -c >&2) | sha256sum", shell=True,
+                              executable="/bin/bash", env=session.env, capture_output=True, text=True, timeout=240)
+        print(f"{reading} reading: {read.stderr.strip()} bytes in {time.monotonic() - start:.2f} s")
+        expect(read.stdout.split()[0] == made, f"the {reading} reading is not the list: {read.stderr.strip()} bytes")
+    watch.stop()
+    print(f"longest silence while read: {watch.longest_silence:.2f} s; peak anonymous memory {watch.peak_mib} MiB")
+    expect(watch.longest_silence < 0.25, f"the window went {watch.longest_silence:.2f} s without answering")
+
+
 if __name__ == "__main__":
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: long lists are beyond the sanitizers' time")
@@ -174,5 +202,6 @@ if __name__ == "__main__":
             "billion_list_is_small": billion_list_is_small,
             "billion_list_holds_its_lines": billion_list_holds_its_lines,
             "edited_billion_list_loads_small": edited_billion_list_loads_small,
+            "top_list_clipboard_is_read_twice": top_list_clipboard_is_read_twice,
             "clipboard_is_read_twice": clipboard_is_read_twice,
         })

@@ -24,6 +24,18 @@ TEST(ClipboardData, GivesTheTextAsUtf8)
     EXPECT_TRUE(data.data(QStringLiteral("text/rtf")).startsWith("{\\rtf1"));
 }
 
+TEST(ClipboardData, GivesACharacterPastAsciiAsUtf8WhereverItFallsInALongRun)
+{
+    for (const char16_t beyond : {u'\u00e9', u'\u20ac', u'\u00ff', u'\u0080'}) {
+        for (std::size_t at = 0; at < 40; ++at) {
+            std::u16string text(40, u'7');
+            text[at] = beyond;
+            const pane::view::ClipboardData data(FragmentOf(text), {}, nullptr);
+            EXPECT_EQ(data.data(QStringLiteral("text/plain")), QString::fromStdU16String(text).toUtf8()) << at;
+        }
+    }
+}
+
 TEST(ClipboardData, WritesALongCopyOnceWhileTheWindowWaits)
 {
     const std::u16string list(3000000, u'7');
