@@ -51,10 +51,8 @@ def search(session, limit, length):
     session.wait_focused(session.limit_field)
 
 
-def billion_list_is_small(session):
-    """The list to 10^9 (501,959,790 characters) shows, takes a key at its end, and costs the
-    window a few megabytes, not the half gigabyte of its text."""
-    watch = Watch(session)
+def billion_list_with_a_key_at_its_end(session):
+    """Limit 10^9 and Enter, then "z" typed at the list's end; returns the pane."""
     search(session, 1000000000, 501959790)
     pane = session.list_pane
     session.key("Tab")
@@ -63,6 +61,14 @@ def billion_list_is_small(session):
     harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end")
     session.type("z")
     harness.wait_for(lambda: pane.character_count == 501959791, "the key typed at the end")
+    return pane
+
+
+def billion_list_is_small(session):
+    """The list to 10^9 (501,959,790 characters) shows, takes a key at its end, and costs the
+    window a few megabytes, not the half gigabyte of its text."""
+    watch = Watch(session)
+    pane = billion_list_with_a_key_at_its_end(session)
     end = pane.get_text(501959790 - 20, 501959791)
     expect(end == "999999929 999999937 z", f"the end reads {end!r}")
     watch.stop()
@@ -75,14 +81,7 @@ def edited_billion_list_loads_small(session):
     saved and loaded back: the list's text is described again, only the edits are held, so the
     window stays as small as before the save."""
     watch = Watch(session)
-    search(session, 1000000000, 501959790)
-    pane = session.list_pane
-    session.key("Tab")
-    session.wait_focused(pane)
-    session.key("ctrl+End")
-    harness.wait_for(lambda: pane.caret_offset == 501959790, "the caret at the end")
-    session.type("z")
-    harness.wait_for(lambda: pane.character_count == 501959791, "the key typed at the end")
+    pane = billion_list_with_a_key_at_its_end(session)
     pane.set_caret_offset(250000003)
     harness.wait_for(lambda: pane.caret_offset == 250000003, "the caret in the middle")
     session.key("Return")
