@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <optional>
 #include <thread>
 #include <utility>
@@ -187,7 +188,8 @@ void WorkProgress::ShowMeanwhile(std::function<void()> show)
         const std::lock_guard lock(shownMutex_);
         shown_ = std::move(show);
     }
-    wake_();
+    if (wake_)
+        wake_();
 }
 
 std::function<void()> WorkProgress::TakeShown()
@@ -209,7 +211,12 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
             if (ended.load(std::memory_order_acquire)) {
                 loop.quit();
             } else if (const std::function<void()> show = progress.TakeShown()) {
-                show();
+                // Only a view of the work so far: one that cannot be had for memory is gone
+                // without a word, and the work goes on.
+                try {
+                    show();
+                } catch (const std::bad_alloc &) {
+                }
             }
         });
         progress.WakeWith([&] { wake.Send(); });
