@@ -242,6 +242,19 @@ void BM_PaneTopLimit(benchmark::State &state)
         state.counters["first_screen_s"] = firstScreen.Seconds();
         if (!HoldsText(shown.pane.Document(), list))
             state.SkipWithError("the file did not load back to the same text");
+        // The list with a key typed at its end, saved and loaded back: described again.
+        const auto end = pane::Position(list.size());
+        shown.pane.SetSelection({end, end});
+        QTest::keyClick(&shown.pane, Qt::Key_Z);
+        shown.pane.Lines->SaveToFile(file);
+        const std::int64_t before = AllocatedBytes();
+        start = std::chrono::steady_clock::now();
+        shown.pane.Lines->LoadFromFile(file);
+        shown.pane.viewport()->repaint();
+        state.counters["edited_load_s"] = SecondsSince(start);
+        state.counters["edited_held_MB"] = double(AllocatedBytes() - before) / 1e6;
+        if (shown.pane.Document().Length() != end + 1)
+            state.SkipWithError("the edited list did not load back whole");
     }
     Characters(state, list.size());
 }
