@@ -24,6 +24,8 @@ def save_then_load(session):
     own edits in the pane, Ctrl+L from the pane gets the list back."""
     search_100(session)
     session.key("ctrl+e")
+    # The save puts the whole file in place at once; pandoc reads it from then on.
+    harness.wait_for(lambda: os.path.exists(session.path(RESULTS_FILE)), "the saved file")
     harness.wait_for(lambda: read_with_pandoc(session.path(RESULTS_FILE)).strip()
                      == PRIMES_TO_101.strip(), "the saved list, read by pandoc")
     session.key("Tab")
