@@ -12,6 +12,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 
 namespace {
@@ -122,6 +123,9 @@ struct ForeignExceptionCase {
 const ForeignExceptionCase kForeignExceptionCases[] = {
     {"OutOfMemory", [] { throw std::bad_alloc(); }, "Mémoire insuffisante."},
     {"SizeBeyondMemory", [] { std::string().reserve(std::string().max_size() + 1); }, "Mémoire insuffisante."},
+    // What std::thread throws when the system has no room for one more thread's stack.
+    {"NoRoomForAThread", [] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+     "Mémoire insuffisante."},
     {"StandardException", [] { throw std::out_of_range("map::at"); }, "Erreur inattendue : map::at."},
     {"NoClass", [] { throw 42; }, "Erreur inattendue."},
 };
