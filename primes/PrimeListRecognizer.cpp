@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -90,6 +91,19 @@ ListEnd ListEndOf(std::string_view bytes)
     return {largest.back(), ConsecutivePrimes(largest)};
 }
 
+// How many of the last bytes of `before` are the list's own just before `listAt`.
+std::size_t LeadOfTheList(const TPrimeListText &list, std::string_view before, std::int64_t listAt)
+{
+    // A number cut and its space at the most.
+    const auto most = std::size_t(std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(before.size(), 16)), listAt));
+    std::string own(most, '\0');
+    list.Read(listAt - std::int64_t(most), most, own.data());
+    std::size_t lead = 0;
+    while (lead < most && before[before.size() - 1 - lead] == own[most - 1 - lead])
+        ++lead;
+    return lead;
+}
+
 int DigitsOf(std::uint32_t number)
 {
     int digits = 1;
@@ -110,35 +124,50 @@ std::shared_ptr<const TPrimeListText> TPrimeListRecognizer::ListTo(std::uint32_t
 
 std::vector<base::DescribedStretch> TPrimeListRecognizer::Describe(std::string_view bytes) const
 {
-    if (bytes.size() < kWorthDescribing)
-        return {};
+    std::vector<base::DescribedStretch> stretches;
+    DescribeWithin(bytes, 0, kMostEdits, stretches);
+    return stretches;
+}
+
+void TPrimeListRecognizer::DescribeWithin(std::string_view bytes, std::size_t at, int edits,
+                                          std::vector<base::DescribedStretch> &stretches) const
+{
+    if (bytes.size() < kWorthDescribing || edits == 0)
+        return;
     const std::optional<WrittenNumber> first = ListStart(bytes);
     const auto [largest, endsThere] = ListEndOf(bytes);
     if (!largest || (!first && !endsThere))
-        return {};
+        return;
     const std::shared_ptr<const TPrimeListText> list = ListTo(std::max(first ? first->value : 0, largest->value));
     // The text's start where the list has its first number, and its end where the list has its
     // largest; what comes between is compared.
-    std::vector<base::DescribedStretch> stretches;
-    std::size_t start = 0;
-    std::int64_t described = 0;   // where in the list the start described ends
+    std::size_t start = 0;        // where in the text the start described ends
+    std::int64_t described = 0;   // and in the list
     if (first) {
-        const std::int64_t from = list->OffsetOf(first->value) - std::int64_t(first->at);
-        if (from >= 0)
-            start = list->CommonStart(bytes, from);
-        if (start >= kWorthDescribing) {
-            stretches.push_back({list, 0, from, start});
-            described = from + std::int64_t(start);
-        } else {
-            start = 0;
+        // From the first number on, and the bytes before it that are the list's too (the end of
+        // a number cut, a space): any others are an edit.
+        const std::int64_t listAt = list->OffsetOf(first->value);
+        const std::size_t lead = LeadOfTheList(*list, bytes.substr(0, first->at), listAt);
+        const std::size_t length = lead + list->CommonStart(bytes.substr(first->at), listAt);
+        if (length >= kWorthDescribing) {
+            stretches.push_back({list, at + first->at - lead, listAt - std::int64_t(lead), length});
+            start = first->at - lead + length;
+            described = listAt - std::int64_t(lead) + std::int64_t(length);
         }
     }
+    std::optional<base::DescribedStretch> end;
     if (endsThere) {
         const std::int64_t to = std::min(list->Length(), list->OffsetOf(largest->value) + DigitsOf(largest->value)
                                                              + std::int64_t(bytes.size() - largest->end));
-        const std::size_t end = list->CommonEnd(bytes.substr(start), to, std::size_t(std::max<std::int64_t>(to - described, 0)));
-        if (end >= kWorthDescribing)
-            stretches.push_back({list, bytes.size() - end, to - std::int64_t(end), end});
+        const std::size_t length = list->CommonEnd(bytes.substr(start), to, std::size_t(std::max<std::int64_t>(to - described, 0)));
+        if (length >= kWorthDescribing)
+            end = base::DescribedStretch{list, at + bytes.size() - length, to - std::int64_t(length), length};
     }
-    return stretches;
+    // Between them, a list edited in more places than one: the rest of it, up to the next edit.
+    if (start > 0 || end) {
+        const std::size_t middleEnd = end ? end->at - at : bytes.size();
+        DescribeWithin(bytes.substr(start, middleEnd - start), at + start, edits - 1, stretches);
+    }
+    if (end)
+        stretches.push_back(*end);
 }

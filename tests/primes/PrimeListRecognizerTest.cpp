@@ -65,6 +65,16 @@ INSTANTIATE_TEST_SUITE_P(
                      return text.erase(middle, text.find(' ', middle) + 1 - middle);
                  },
                  [](const std::string &) { return std::size_t(0); }},
+        // Edited in two places, each stretch around the edits worth describing: only the edits are
+        // held, "abc" each time, for the space after it is the list's own.
+        TextCase{"EditedInTwoPlaces",
+                 [] {
+                     std::string text = List();
+                     for (const std::size_t third : {2, 1})
+                         text.insert(text.find(' ', text.size() * third / 3) + 1, "abc ");
+                     return text;
+                 },
+                 [](const std::string &) { return std::size_t(2 * 3); }},
         TextCase{"CutInsideTheLastNumber", [] { return List().substr(0, List().size() - 3); },
                  [](const std::string &text) { return text.size() - (text.rfind(' ') + 1); }},
         TextCase{"TextTypedAfterIt", [] { return List() + "abc "; }, [](const std::string &) { return std::size_t(4); }},
