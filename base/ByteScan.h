@@ -12,8 +12,9 @@ namespace base {
 
 // The first byte of `input` at or after `from` that `stops` holds for, or the input's end. The
 // text of files and copies is mostly long runs of plain bytes (a list is one as long as the
-// list), so where the processor can, sixteen bytes are looked at a step, by `stopsIn16`, which gives the mask of
-// those of sixteen bytes that stop the scan (one bit a byte, as _mm_movemask_epi8 gives it).
+// list), so where the processor can, sixteen bytes are looked at a step, by `stopsIn16`, which
+// gives the mask of those of sixteen bytes that stop the scan (one bit a byte, as
+// _mm_movemask_epi8 gives it).
 template <class StopsIn16>
 std::size_t FirstStop(std::string_view input, std::size_t from, const std::array<bool, 256> &stops, StopsIn16 stopsIn16)
 {

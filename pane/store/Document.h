@@ -172,7 +172,11 @@ template <class Visit> void Document::ForEachSpan(Position from, Position to, Vi
 template <class Visit> void Document::ForEachSpanAhead(Position from, Position to, Visit visit) const
 {
     std::vector<DescribedReadAhead::Stretch> stretches = DescribedStretches(from, to);
-    if (stretches.empty()) {
+    // Less than a piece to make is made as it is read, without threads.
+    std::int64_t described = 0;
+    for (const DescribedReadAhead::Stretch &stretch : stretches)
+        described += stretch.length;
+    if (described < std::int64_t(DescribedReadAhead::kPieceLength)) {
         ForEachSpan(from, to, visit);
         return;
     }

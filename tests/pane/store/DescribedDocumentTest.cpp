@@ -1,6 +1,7 @@
 // A document that refers to a described text reads as that text, and edits, undo and redo
 // across its described chunks agree with the same edits on a plain string, writing out only
-// the chunks they touch.
+// the chunks they touch; a long walk, which has described text made ahead, reads what a short
+// one reads.
 #include "pane/store/DocumentBuilder.h"
 #include "pane/store/EditHistory.h"
 
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -91,6 +94,33 @@ TEST(DescribedDocument, EditsUndoAndRedoAgreeWithAStringAndWriteOutOnlyWhatTheyT
     for (std::size_t redone = 1; redone < states.size(); ++redone) {
         history.Redo();
         ASSERT_EQ(document.Text(), states[redone]) << "redo " << redone;
+    }
+}
+
+// What a walk over the document gives, as one string; it stops after `most` bytes.
+template <class Walk> std::string Walked(Walk walk, std::size_t most)
+{
+    std::string walked;
+    walk([&](Position, const pane::store::TextSpan &span) {
+        walked.append(span.narrow, std::min<std::size_t>(span.length, most - walked.size()));
+        return walked.size() < most;
+    });
+    return walked;
+}
+
+TEST(DescribedDocument, AWalkThatMakesItsTextAheadReadsAsOneThatDoesNot)
+{
+    // Several pieces made ahead, an edit in the middle that holds some text, and walks that end
+    // early, in a piece being made or in one still to make.
+    constexpr auto kLength = Position(3 * pane::store::DescribedReadAhead::kPieceLength + 12345);
+    pane::store::Document document = DescribedDocument(kLength);
+    pane::store::EditHistory history(document);
+    history.Replace(kLength / 2, kLength / 2 + 3, u"abc", FormatTable::kPaneFormat, false, {}, {});
+    for (const std::size_t most : {std::size_t(kLength), std::size_t(100), std::size_t(kLength / 3)}) {
+        const std::string plain = Walked([&](auto visit) { document.ForEachSpan(0, kLength, visit); }, most);
+        const std::string ahead = Walked([&](auto visit) { document.ForEachSpanAhead(0, kLength, visit); }, most);
+        ASSERT_EQ(plain.size(), std::min<std::size_t>(most, std::size_t(kLength)));
+        EXPECT_TRUE(ahead == plain) << "stopping after " << most;
     }
 }
 
