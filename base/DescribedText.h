@@ -30,6 +30,9 @@ public:
     // length that holds the number starting at `at`, from that number on. Nothing when `at` is
     // not where a number starts, or the text is not such a list.
     virtual std::optional<NumberRun> NumbersFrom(std::int64_t) const { return std::nullopt; }
+    // Where the whole text already lies in memory, readable in place for as long as the
+    // description lives; null for a text that is made as it is read.
+    virtual const char *Bytes() const { return nullptr; }
 };
 
 } // namespace base

@@ -93,7 +93,7 @@ std::vector<DescribedReadAhead::Stretch> Document::DescribedStretches(Position f
     std::vector<DescribedReadAhead::Stretch> stretches;
     for (std::size_t index = ChunkIndexOf(from); index < chunks_.size() && chunks_[index].start < to; ++index) {
         const TextChunk &chunk = *chunks_[index].chunk;
-        if (!chunk.Described())
+        if (!chunk.Described() || chunk.Described()->Bytes())
             continue;
         const Position start = chunks_[index].start;
         const Position first = std::max(from, start) - start;

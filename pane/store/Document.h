@@ -143,11 +143,12 @@ private:
     void Splice(std::size_t first, std::size_t removed, std::vector<std::shared_ptr<const TextChunk>> pieces);
     void Renumber(std::size_t from);
 
-    // Calls visit as ForEachSpan says, with the bytes of described chunks from `described`,
-    // asked for the described text at a chunk's position and the most it may give.
+    // Calls visit as ForEachSpan says, with the bytes of described chunks that are made as they
+    // are read from `described`, asked for the described text at a chunk's position and the most
+    // it may give.
     template <class Visit, class Described> void WalkSpans(Position from, Position to, Visit visit, Described described) const;
-    // The described stretches of [from, to), in order, those that follow each other in one
-    // described text as one.
+    // The described stretches of [from, to) that are made as they are read, in order, those that
+    // follow each other in one described text as one.
     std::vector<DescribedReadAhead::Stretch> DescribedStretches(Position from, Position to) const;
 
     std::vector<Entry> chunks_;   // never empty: an empty document has one empty chunk
@@ -201,6 +202,16 @@ template <class Visit, class Described> void Document::WalkSpans(Position from, 
         const std::uint32_t first = std::uint32_t(std::max(from, start) - start);
         const std::uint32_t last = std::uint32_t(std::min<Position>(to - start, chunk.Length()));
         if (chunk.Described()) {
+            // Bytes kept in memory are read where they lie.
+            if (const char *kept = chunk.Described()->Bytes()) {
+                TextSpan span;
+                span.length = last - first;
+                span.narrow = kept + chunk.DescribedFrom() + first;
+                span.format = chunk.Runs().front().format;
+                if (first < last && !give(start + first, span))
+                    return;
+                continue;
+            }
             for (std::uint32_t at = first; at < last;) {
                 const std::string_view bytes = described(chunk, at, last - at);
                 if (bytes.empty())

@@ -1,5 +1,6 @@
 #include "pane/widget/RichEdit.h"
 
+#include "base/KeptBytesRecognizer.h"
 #include "base/MemoryLeft.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
@@ -23,21 +24,26 @@ constexpr std::size_t kStartShownPast = std::size_t(4) << 20;
 constexpr pane::Position kFillsAnyScreen = pane::Position(1) << 18;
 
 // A file that reads but whose content cannot be held is a load that failed. The file is read
-// from its mapping, which is let go as soon as the document is built from it; a big file's
-// start goes to `showStart` first.
+// from its mapping; where the mapping is kept, the document refers to its long runs of text
+// rather than copy them. A big file's start goes to `showStart` first.
 pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer,
                                   const std::function<void(pane::store::Document &&)> &showStart)
 {
     try {
         pane::store::Document content;
-        ReadResultsFile(fileName, [&](std::string_view bytes) {
+        ReadResultsFile(fileName, [&](std::string_view bytes, const std::shared_ptr<const base::KeptBytes> &kept) {
             content = pane::store::Document();   // what a changed file's earlier reading made
             if (bytes.size() > kStartShownPast) {
                 if (std::optional<pane::store::Document> start
                     = pane::rtf::ReadRichTextStart(bytes, kStartShownPast, kFillsAnyScreen))
                     showStart(std::move(*start));
             }
-            content = pane::rtf::ReadRichText(bytes, recognizer);
+            if (!kept) {
+                content = pane::rtf::ReadRichText(bytes, recognizer);
+                return;
+            }
+            const base::KeptBytesRecognizer referring(recognizer, kept);
+            content = pane::rtf::ReadRichText(bytes, &referring);
         });
         return content;
     } catch (const std::bad_alloc &) {

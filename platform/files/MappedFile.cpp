@@ -11,8 +11,9 @@
 
 namespace {
 
-// The mappings being read at one time: a load has one; more than a few would be a fault.
-constexpr int kGuards = 8;
+// The mappings alive at one time: a load has one, and a document refers to a few at the most
+// (its own, the clipboard's, one being loaded).
+constexpr int kGuards = 64;
 
 struct Guard {
     std::atomic<bool> taken{false};

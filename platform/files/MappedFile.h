@@ -6,6 +6,9 @@
 // A regular file's bytes mapped read-only, so that a load reads them straight from the system's
 // cache instead of copying gigabytes into memory of its own first.
 //
+// A mapping may outlive its load where a read lease keeps the file as it was read (see
+// KeptMapping.h).
+//
 // A mapped file that another program truncates meanwhile would end this one with SIGBUS on
 // the first read past the new end. Instead, the pages from there on read as zeros and
 // Truncated() says so; the reader then takes the file as one that changed while it was read.

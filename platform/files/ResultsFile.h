@@ -1,10 +1,12 @@
 #pragma once
 
+#include "base/KeptBytes.h"
 #include "platform/Exception.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
 class QIODevice;
@@ -12,11 +14,15 @@ class QIODevice;
 // The bytes of the results file, both ways, safe against a file that is not what it seems.
 
 // Hands `use` the whole content of a regular file, mapped, not copied; `use` is done with the
-// bytes when it returns. Should the file change while `use` reads it, it is read again, and
-// `use` called again with the file as it then stands: what `use` made of the earlier bytes is to
-// be dropped. Throws Exception("Impossible d'ouvrir le fichier <name>") when it cannot be
-// opened, or LoadError() when it is no regular file, cannot be mapped, or keeps changing.
-void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view bytes)> &use);
+// bytes when it returns. Where the system will tell us before anyone changes the file, `kept`
+// is the same bytes as a text that stays readable, and as read, for as long as anything holds
+// it: what `use` makes may refer to it rather than copy; elsewhere it is null. Should the file
+// change while `use` reads it, it is read again, and `use` called again with the file as it then
+// stands: what `use` made of the earlier bytes is to be dropped. Throws
+// Exception("Impossible d'ouvrir le fichier <name>") when it cannot be opened, or LoadError()
+// when it is no regular file, cannot be mapped, or keeps changing.
+using FileBytesUse = std::function<void(std::string_view bytes, const std::shared_ptr<const base::KeptBytes> &kept)>;
+void ReadResultsFile(const QString &fileName, const FileBytesUse &use);
 
 // Exception("Erreur au chargement du flux"): also for a load that runs out of memory once the
 // file is read.

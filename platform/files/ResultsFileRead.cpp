@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #ifdef Q_OS_LINUX
+#include "platform/files/KeptMapping.h"
 #include "platform/files/SaveJournal.h"
 #endif
 
@@ -73,10 +74,10 @@ FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
     return file;
 }
 
-std::unique_ptr<MappedFile> Map(const FileDescriptor &file, std::size_t size)
+std::shared_ptr<const MappedFile> Map(const FileDescriptor &file, std::size_t size)
 {
     try {
-        return std::make_unique<MappedFile>(file.Get(), size);
+        return std::make_shared<const MappedFile>(file.Get(), size);
     } catch (const std::bad_alloc &) {
         throw LoadError();
     }
@@ -135,7 +136,7 @@ Exception LoadError()
 
 #ifdef Q_OS_UNIX
 
-void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view)> &use)
+void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
 {
 #ifdef Q_OS_LINUX
     // A save killed while it overwrote the file is finished first: the list last saved is whole.
@@ -147,8 +148,15 @@ void ReadResultsFile(const QString &fileName, const std::function<void(std::stri
         const std::optional<struct stat> before = StateOnceStill(file);
         if (!before)
             continue;
-        const std::unique_ptr<MappedFile> mapped = Map(file, std::size_t(before->st_size));
-        use(mapped->View());
+        const std::shared_ptr<const MappedFile> mapped = Map(file, std::size_t(before->st_size));
+        // The lease comes before the first read: a change made before it is one the check
+        // after the read sees.
+#ifdef Q_OS_LINUX
+        const std::shared_ptr<const base::KeptBytes> kept = KeepMapped(mapped, file.Get());
+#else
+        const std::shared_ptr<const base::KeptBytes> kept;
+#endif
+        use(mapped->View(), kept);
         if (StillTheSame(file, path, *before, *mapped))
             return;
     }
@@ -159,7 +167,7 @@ void ReadResultsFile(const QString &fileName, const std::function<void(std::stri
 
 // Elsewhere the file is opened and mapped as the platform does it, and checked by its size and
 // time.
-void ReadResultsFile(const QString &fileName, const std::function<void(std::string_view)> &use)
+void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
 {
     const QFileInfo before(fileName);
     if (before.exists() && !before.isFile() && !before.isDir())
@@ -171,7 +179,7 @@ void ReadResultsFile(const QString &fileName, const std::function<void(std::stri
     const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
     if (size > 0 && !bytes)
         throw LoadError();
-    use({reinterpret_cast<const char *>(bytes), std::size_t(size)});
+    use({reinterpret_cast<const char *>(bytes), std::size_t(size)}, nullptr);
     const QFileInfo after(fileName);
     if (after.size() != before.size() || after.lastModified() != before.lastModified())
         throw LoadError();

@@ -1,5 +1,7 @@
 #include "platform/files/SaveJournal.h"
 
+#include "platform/files/FileLease.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -29,6 +31,8 @@ QString JournalPath(const QString &fileName, const struct stat &target)
 
 FileDescriptor OpenLocked(const QByteArray &path, const struct stat &target)
 {
+    // A document of ours that refers to the file's bytes takes them first.
+    FileLease::BreakOurs(target.st_dev, target.st_ino);
     FileDescriptor file(open(path.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     struct stat opened {};
     if (!file.IsOpen() || fstat(file.Get(), &opened) != 0 || opened.st_dev != target.st_dev

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -32,7 +33,7 @@ struct OddFileCase {
 std::string ReadWhole(const QString &path)
 {
     std::string whole;
-    ReadResultsFile(path, [&](std::string_view bytes) { whole = bytes; });
+    ReadResultsFile(path, [&](std::string_view bytes, const auto &) { whole = bytes; });
     return whole;
 }
 
@@ -158,23 +159,36 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
     EXPECT_EQ(Counter(bytes, bytes.size() - 8), last);
 }
 
-// Another program may cut the file short while the load reads it: the pages beyond its new end
-// read as zeros instead of ending the program, and the load reads the file again as it stands.
-TEST_F(ResultsFileTest, AFileCutShortWhileReadIsReadAgain)
+// Another program may cut the file short while the load reads it, and the load reads the file
+// again as it stands. Under a read lease, the cut waits until the bytes read are ours; where
+// the file is open for writing elsewhere there is no lease, and the pages beyond its new end
+// read as zeros instead of ending the program.
+class FileCutShort : public ResultsFileTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FileCutShort, WhileReadIsReadAgain)
 {
+    const bool leased = GetParam();
     const QByteArray bytes(8 << 20, 'x');
     WriteFile(ResultsPath(), bytes);
+    const int writer = leased ? -1 : open(QFile::encodeName(ResultsPath()).constData(), O_WRONLY | O_CLOEXEC);
     std::vector<std::string> readings;
-    ReadResultsFile(ResultsPath(), [&](std::string_view seen) {
+    ReadResultsFile(ResultsPath(), [&](std::string_view seen, const auto &kept) {
+        EXPECT_EQ(bool(kept), leased);
         if (readings.empty())
             QFile::resize(ResultsPath(), 4096);
         readings.emplace_back(seen);
     });
+    if (writer >= 0)
+        close(writer);
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[0].substr(0, 4096), std::string(4096, 'x'));
-    EXPECT_EQ(readings[0].substr(4096), std::string(bytes.size() - 4096, '\0'));
+    EXPECT_EQ(readings[0].substr(4096), std::string(bytes.size() - 4096, leased ? 'x' : '\0'));
     EXPECT_EQ(readings[1], std::string(4096, 'x'));
 }
+
+INSTANTIATE_TEST_SUITE_P(Readers, FileCutShort, testing::Bool(), [](const testing::TestParamInfo<bool> &caseInfo) {
+    return caseInfo.param ? "Leased" : "OpenForWritingElsewhere";
+});
 
 // Caps the process's address space for the life of the object.
 class AddressSpaceLimit {

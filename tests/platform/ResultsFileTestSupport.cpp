@@ -76,7 +76,7 @@ QByteArray Loaded(const QString &path)
 {
     try {
         QByteArray loaded;
-        ReadResultsFile(path, [&](std::string_view bytes) { loaded = QByteArray(bytes.data(), qsizetype(bytes.size())); });
+        ReadResultsFile(path, [&](std::string_view bytes, const auto &) { loaded = QByteArray(bytes.data(), qsizetype(bytes.size())); });
         return loaded;
     } catch (const Exception &) {
         return {};

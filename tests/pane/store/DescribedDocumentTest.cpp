@@ -2,6 +2,7 @@
 // across its described chunks agree with the same edits on a plain string, writing out only
 // the chunks they touch; a long walk, which has described text made ahead, reads what a short
 // one reads.
+#include "base/KeptBytes.h"
 #include "pane/store/DocumentBuilder.h"
 #include "pane/store/EditHistory.h"
 
@@ -122,6 +123,34 @@ TEST(DescribedDocument, AWalkThatMakesItsTextAheadReadsAsOneThatDoesNot)
         ASSERT_EQ(plain.size(), std::min<std::size_t>(most, std::size_t(kLength)));
         EXPECT_TRUE(ahead == plain) << "stopping after " << most;
     }
+}
+
+TEST(DescribedDocument, KeptBytesAreReadWhereTheyLieAndEditedLikeAnyText)
+{
+    std::string file;
+    for (int i = 0; file.size() < 3 * pane::store::DescribedReadAhead::kPieceLength; ++i)
+        file += "mot" + std::to_string(i % 977) + ' ';
+    pane::store::DocumentBuilder builder;
+    builder.AppendDescribed(std::make_shared<base::KeptBytes>(file, nullptr), FormatTable::kPaneFormat);
+    pane::store::Document document = builder.Finish();
+    pane::store::EditHistory history(document);
+    const auto middle = Position(file.size() / 2);
+    history.Replace(middle, middle + 2, u"\u00e9", FormatTable::kPaneFormat, false, {}, {});
+    std::string edited = file;
+    edited.replace(std::size_t(middle), 2, "\xe9");
+
+    std::size_t inPlace = 0;
+    const std::string plain = Walked([&](auto visit) {
+        document.ForEachSpan(0, document.Length(), [&](Position at, const pane::store::TextSpan &span) {
+            inPlace += span.narrow >= file.data() && span.narrow < file.data() + file.size() ? span.length : 0;
+            return visit(at, span);
+        });
+    }, edited.size());
+    EXPECT_TRUE(plain == edited);
+    EXPECT_GT(inPlace, edited.size() - 2 * pane::store::TextChunk::kTargetLength);
+    EXPECT_TRUE(Walked([&](auto visit) { document.ForEachSpanAhead(0, document.Length(), visit); }, edited.size()) == edited);
+    history.Undo();
+    EXPECT_TRUE(Walked([&](auto visit) { document.ForEachSpan(0, document.Length(), visit); }, file.size()) == file);
 }
 
 TEST(DescribedDocument, ACopyOfWholeChunksRefersToTheSameDescription)

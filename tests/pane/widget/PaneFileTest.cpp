@@ -232,6 +232,48 @@ INSTANTIATE_TEST_SUITE_P(Files, LoadingStart,
                                          LoadingStartCase{"FailingForMemory", false, true}),
                          [](const testing::TestParamInfo<LoadingStartCase> &caseInfo) { return std::string(caseInfo.param.name); });
 
+// A line longer than a chunk is referred to in the file's mapping rather than copied (in an RTF
+// file, where no escape breaks it); the pane keeps it as loaded when the file changes, saved by
+// another program or saved in place by us.
+class ReferredLine : public PaneTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ReferredLine, StaysAsLoadedWhenTheFileChanges)
+{
+    const bool rtf = GetParam();
+    QString line;
+    for (int i = 0; line.size() < 300000; ++i)
+        line += QStringLiteral("ligne %1 ").arg(i * 7919 % 100003);
+    const QString text = QStringLiteral("avant\n") + line + QStringLiteral("\napr\u00e8s");
+    if (rtf) {
+        SetPlainText(text);
+        pane_.Lines->SaveToFile(FileName());
+    } else {
+        WriteFile(FileName(), text.toLatin1().replace("\n", "\r\n"));
+    }
+    SetPlainText(QStringLiteral("2 3 5 "));
+    pane_.Lines->LoadFromFile(FileName());
+    ASSERT_TRUE(pane_.Text() == text);
+    EXPECT_GE(pane::store::DescribedChunks(pane_.Document()), 4u);
+
+    WriteFile(FileName(), "autre chose");   // waits until the pane holds the line itself
+    EXPECT_TRUE(pane_.Text() == text);
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_EQ(pane_.Text(), QStringLiteral("autre chose"));
+
+    // Saved in place over the file it refers to: a file with another name is.
+    SetPlainText(text);
+    pane_.Lines->SaveToFile(FileName());
+    pane_.Lines->LoadFromFile(FileName());
+    ASSERT_EQ(link(QFile::encodeName(FileName()).constData(), QFile::encodeName(FileName() + QStringLiteral(".lien")).constData()), 0);
+    pane_.Lines->SaveToFile(FileName());
+    EXPECT_TRUE(pane_.Text() == text);
+    pane_.Lines->LoadFromFile(FileName());
+    EXPECT_TRUE(pane_.Text() == text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReferredLine, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &caseInfo) { return caseInfo.param ? "Rtf" : "Plain"; });
+
 TEST_F(PaneTest, AnOptionalHyphenLoadedIsSavedBack)
 {
     WriteFile(FileName(), "{\\rtf1 opti\\-mal}");

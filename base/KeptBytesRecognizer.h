@@ -1,0 +1,29 @@
+#pragma once
+
+#include "base/KeptBytes.h"
+#include "base/TextRecognizer.h"
+
+#include <memory>
+
+namespace base {
+
+// Tells the long runs of a text read from kept bytes (a mapped file), so that a reader refers to
+// them rather than copies them; what `first` describes (a list) it describes first. A run shorter
+// than a document's chunk is held: it costs less to copy than to refer to.
+class KeptBytesRecognizer final : public TextRecognizer {
+public:
+    KeptBytesRecognizer(const TextRecognizer *first, std::shared_ptr<const KeptBytes> kept)
+        : first_(first), kept_(std::move(kept))
+    {
+    }
+
+    static constexpr std::size_t kReferredAtLeast = std::size_t(1) << 16;
+
+    std::vector<DescribedStretch> Describe(std::string_view bytes) const override;
+
+private:
+    const TextRecognizer *first_;
+    std::shared_ptr<const KeptBytes> kept_;
+};
+
+} // namespace base
