@@ -1,7 +1,9 @@
-// Files of every shape in the list pane: many short paragraphs, the primes one per line, and
-// RTF that turns bold on and off at every other character. Each is timed from the load to
-// the first paint, and by a key typed in its middle once it shows; the memory the pane then
-// holds is a counter.
+// Files of every shape in the list pane: many short paragraphs, the primes one per line, RTF
+// that turns bold on and off at every other character, and one long paragraph of words. Each is
+// timed from the load to the first paint, and by a key typed in its middle once it shows; the
+// memory the pane then holds is a counter. The long paragraph is loaded again while another
+// program holds the file open for writing: no lease, so its text is copied, as it was before the
+// pane referred to a file's mapping.
 #include "bench/PaneBenchSupport.h"
 
 #include <QFile>
@@ -44,10 +46,19 @@ std::string AlternatingBold()
     return text + "}";
 }
 
+std::string LongParagraph()
+{
+    std::string text;
+    for (int i = 0; text.size() < (std::size_t(256) << 20); ++i)
+        text += "mot" + std::to_string(i % 977) + ' ';
+    return text;
+}
+
 const FileShape kShapes[] = {
     {"ShortLines", ShortLines},
     {"PrimesOnePerLine", PrimesOnePerLine},
     {"AlternatingBold", AlternatingBold},
+    {"LongParagraph", LongParagraph},
 };
 
 class FileInFolder {
@@ -69,9 +80,12 @@ private:
     std::size_t size_ = 0;
 };
 
-void BM_PaneFileLoad(benchmark::State &state, const FileShape &shape)
+void BM_PaneFileLoad(benchmark::State &state, const FileShape &shape, bool openForWriting)
 {
     const FileInFolder file(shape);
+    QFile writer(file.Name());
+    if (openForWriting && !writer.open(QIODevice::ReadWrite))
+        state.SkipWithError("the file does not open for writing");
     ShownPane shown;
     const std::int64_t before = AllocatedBytes();
     for (auto _ : state) {
@@ -100,7 +114,7 @@ void BM_PaneFileKeystroke(benchmark::State &state, const FileShape &shape)
 // Registered by hand: one benchmark a shape, named after it.
 const bool kRegistered = [] {
     for (const FileShape &shape : kShapes) {
-        benchmark::RegisterBenchmark((std::string("BM_PaneFile/Load/") + shape.name).c_str(), BM_PaneFileLoad, shape)
+        benchmark::RegisterBenchmark((std::string("BM_PaneFile/Load/") + shape.name).c_str(), BM_PaneFileLoad, shape, false)
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
         benchmark::RegisterBenchmark((std::string("BM_PaneFile/Keystroke/") + shape.name).c_str(), BM_PaneFileKeystroke,
@@ -108,6 +122,9 @@ const bool kRegistered = [] {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime();
     }
+    benchmark::RegisterBenchmark("BM_PaneFile/LoadOpenForWriting/LongParagraph", BM_PaneFileLoad, kShapes[3], true)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     return true;
 }();
 
