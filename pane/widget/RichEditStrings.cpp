@@ -55,7 +55,8 @@ pane::store::Document ReadContent(const QString &fileName, const base::TextRecog
 
 // A load maps the file's bytes and holds the document built from them, beside the pane's own
 // until it replaces it; a saved text's document takes about the file's size again (a list told from
-// its text takes next to nothing, but that is known only once it is read). Less memory left
+// its text takes next to nothing, and text referred to in the file takes it only once another
+// program writes the file, but that is known only once it is read). Less memory left
 // than that is a load refused before it starts, rather than one the system kills halfway.
 void RefuseUnlessMemoryToLoad(const QString &fileName)
 {
