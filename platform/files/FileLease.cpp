@@ -7,15 +7,16 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
+#include <future>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-// The system tells of a break with a signal carrying the descriptor; the handler passes the
-// descriptor through a pipe to a thread of ours, which makes the bytes ours and lets the lease go
-// however busy the window is. A real-time signal, which nothing else of ours uses, queues rather
-// than merges.
+// The system tells of a break with a signal carrying the descriptor, sent to a thread of ours
+// that blocks it and waits for nothing else: it takes the signal as it comes, makes the bytes
+// ours and lets the lease go, however busy the window is, and no handler runs anywhere. A
+// real-time signal, which nothing else of ours uses, queues rather than merges; the rest of the
+// program ignores it.
 
 struct FileLease::Held {
     int descriptor;
@@ -32,23 +33,15 @@ int BreakSignal()
     return SIGRTMIN + 7;
 }
 
-// Lives for the whole run: the thread that reads its pipe never ends.
+// Lives for the whole run, as the thread that answers breaks does.
 struct Leases {
     std::mutex mutex;
     std::vector<FileLease::Held *> held;
-    int pipe[2] = {-1, -1};
+    pid_t answering = 0;   // the thread told of breaks
 };
 
 std::atomic<Leases *> leases{nullptr};
 std::once_flag started;
-
-void OnBreakSignal(int, siginfo_t *info, void *)
-{
-    const int saved = errno;
-    const int descriptor = info->si_fd;
-    [[maybe_unused]] const ssize_t written = write(leases.load()->pipe[1], &descriptor, sizeof descriptor);
-    errno = saved;
-}
 
 void Release(FileLease::Held &held)
 {
@@ -59,17 +52,16 @@ void Release(FileLease::Held &held)
     held.released = true;
 }
 
-void AnswerBreaks(Leases &all)
+[[noreturn]] void AnswerBreaks(Leases &all, const sigset_t &breaks)
 {
     for (;;) {
-        int descriptor = -1;
-        const ssize_t got = read(all.pipe[0], &descriptor, sizeof descriptor);
-        if (got != sizeof descriptor)
+        siginfo_t info{};
+        if (sigwaitinfo(&breaks, &info) < 0)
             continue;
         const std::lock_guard lock(all.mutex);
         for (FileLease::Held *held : all.held) {
             // A descriptor closed and opened again since the signal holds a lease not broken.
-            if (held->descriptor == descriptor && fcntl(descriptor, F_GETLEASE) != F_RDLCK)
+            if (held->descriptor == info.si_fd && fcntl(info.si_fd, F_GETLEASE) != F_RDLCK)
                 Release(*held);
         }
     }
@@ -77,19 +69,21 @@ void AnswerBreaks(Leases &all)
 
 void Start()
 {
+    // Ignored wherever it is not blocked: a break told to any other thread is lost rather than
+    // ending the program, and Take sees it.
+    signal(BreakSignal(), SIG_IGN);
     auto *made = new Leases;
-    if (pipe2(made->pipe, O_CLOEXEC) != 0) {
-        delete made;
-        return;
-    }
-    fcntl(made->pipe[1], F_SETFL, O_NONBLOCK);
+    std::promise<pid_t> answering;
+    std::thread([&answering, made] {
+        sigset_t breaks;
+        sigemptyset(&breaks);
+        sigaddset(&breaks, BreakSignal());
+        pthread_sigmask(SIG_BLOCK, &breaks, nullptr);
+        answering.set_value(gettid());
+        AnswerBreaks(*made, breaks);
+    }).detach();
+    made->answering = answering.get_future().get();
     leases.store(made);
-    struct sigaction action {};
-    action.sa_sigaction = OnBreakSignal;
-    action.sa_flags = SA_SIGINFO | SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    sigaction(BreakSignal(), &action, nullptr);
-    std::thread(AnswerBreaks, std::ref(*made)).detach();
 }
 
 } // namespace
@@ -97,24 +91,27 @@ void Start()
 std::unique_ptr<FileLease> FileLease::Take(int descriptor, std::function<void()> onBreak)
 {
     std::call_once(started, Start);
-    Leases *const all = leases.load();
-    if (!all)
-        return nullptr;
+    Leases &all = *leases.load();
     struct stat status {};
     const int own = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
-    if (own < 0)
+    if (own < 0 || fstat(own, &status) != 0 || fcntl(own, F_SETSIG, BreakSignal()) != 0) {
+        if (own >= 0)
+            close(own);
         return nullptr;
-    // The lease tells the thread that took it, which may end long before the lease does: the
-    // whole process is told instead.
-    const f_owner_ex process{F_OWNER_PID, getpid()};
-    if (fstat(own, &status) != 0 || fcntl(own, F_SETSIG, BreakSignal()) != 0 || fcntl(own, F_SETLEASE, F_RDLCK) != 0
-        || fcntl(own, F_SETOWN_EX, &process) != 0) {
+    }
+    // Held before the lease is taken: a break told at once waits for the lock, then finds it.
+    auto held = std::make_unique<Held>(Held{own, status.st_dev, status.st_ino, std::move(onBreak)});
+    const std::lock_guard lock(all.mutex);
+    // The lease tells the thread that took it, which may end long before the lease does, or be
+    // the one that waits for the break: the thread that answers is told instead. A break that
+    // came before that was told to this thread, which ignores it: no lease then.
+    const f_owner_ex answering{F_OWNER_TID, all.answering};
+    if (fcntl(own, F_SETLEASE, F_RDLCK) != 0 || fcntl(own, F_SETOWN_EX, &answering) != 0
+        || fcntl(own, F_GETLEASE) != F_RDLCK) {
         close(own);
         return nullptr;
     }
-    auto held = std::make_unique<Held>(Held{own, status.st_dev, status.st_ino, std::move(onBreak)});
-    const std::lock_guard lock(all->mutex);
-    all->held.push_back(held.get());
+    all.held.push_back(held.get());
     return std::make_unique<FileLease>(std::move(held));
 }
 
