@@ -136,8 +136,7 @@ TEST(DescribedDocument, KeptBytesAreReadWhereTheyLieAndEditedLikeAnyText)
     pane::store::EditHistory history(document);
     const auto middle = Position(file.size() / 2);
     history.Replace(middle, middle + 2, u"\u00e9", FormatTable::kPaneFormat, false, {}, {});
-    std::string edited = file;
-    edited.replace(std::size_t(middle), 2, "\xe9");
+    const std::string edited = file.substr(0, std::size_t(middle)) + '\xe9' + file.substr(std::size_t(middle) + 2);
 
     std::size_t inPlace = 0;
     const std::string plain = Walked([&](auto visit) {
