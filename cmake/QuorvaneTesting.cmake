@@ -1,9 +1,12 @@
 # What every test program runs with: leaks are not checked (Qt keeps its singletons to the end);
-# ThreadSanitizer stops at its first report, and is told only of Qt's own threads' races.
+# ThreadSanitizer stops at its first report, and is told only of Qt's own threads' races. Tests
+# start other programs (pandoc, LibreOffice) through QProcess, whose vfork ThreadSanitizer takes
+# for a fork of a process with threads (the thread that answers file leases lives for the whole
+# run) and would end the test program at its next thread: it goes on, as it does unsanitized.
 set(QUORVANE_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
 if(QUORVANE_SANITIZE_THREADS)
   list(APPEND QUORVANE_TEST_ENVIRONMENT
-    "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+    "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 endif()
 
 # quorvane_gtest(NAME SOURCES ... LIBRARIES ... [QT [X11]])
