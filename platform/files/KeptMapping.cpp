@@ -1,5 +1,6 @@
 #include "platform/files/KeptMapping.h"
 
+#include "base/MemoryLeft.h"
 #include "platform/files/FileLease.h"
 
 #include <sys/mman.h>
@@ -7,7 +8,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -35,6 +38,9 @@ bool OwnTheRest(Keeper &keeper)
     while (keeper.owned < bytes.size()) {
         const std::size_t length = std::min(kOwnedPiece, bytes.size() - keeper.owned);
         const std::size_t pages = (length + pageSize - 1) / pageSize * pageSize;
+        // Memory the system would give only by killing a program, this one perhaps, is short.
+        if (const std::optional<std::uint64_t> left = base::MemoryLeftNow(); left && *left < pages)
+            return false;
         void *const copy = mmap(nullptr, pages, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (copy == MAP_FAILED)
             return false;
