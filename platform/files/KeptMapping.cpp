@@ -1,22 +1,26 @@
 #include "platform/files/KeptMapping.h"
 
 #include "base/MemoryLeft.h"
+#include "platform/files/FileDescriptor.h"
 #include "platform/files/FileLease.h"
 
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <thread>
 
 namespace {
 
-// Within the time the system gives a lease's holder (45 s by default), memory short at the break
-// is asked for again, so that a writer waits rather than changing what the pane shows.
+// Within the time the system gives a lease's holder (45 s by default), memory and disk short at
+// the break are asked for again, so that a writer waits rather than changing what the pane shows.
 constexpr auto kRetryFor = std::chrono::seconds(40);
 constexpr auto kRetryEvery = std::chrono::milliseconds(100);
 // Bytes made our own at a time: the address space a break takes beyond the mapping.
@@ -56,10 +60,51 @@ bool OwnTheRest(Keeper &keeper)
     return true;
 }
 
+// An unnamed file of ours on a disk's file system (a temporary file system would be memory
+// again), gone with its last use.
+FileDescriptor OpenSpill()
+{
+    const char *const temporary = std::getenv("TMPDIR");
+    for (const char *folder : {"/var/tmp", temporary, "/tmp"}) {
+        if (folder == nullptr)
+            continue;
+        FileDescriptor spill(open(folder, O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+        if (spill.IsOpen())
+            return spill;
+    }
+    return FileDescriptor(-1);
+}
+
+// Where memory is short, the rest of the bytes go to such a file, mapped in place as the copies
+// are: pages that the system writes out and reads again rather than kill for. Its room is taken
+// first, so that a full disk fails here, not at a read.
+bool SpillTheRest(Keeper &keeper)
+{
+    const std::string_view bytes = keeper.mapped->View();
+    const std::size_t from = keeper.owned;   // a whole number of pieces, so of pages
+    const std::size_t length = bytes.size() - from;
+    const FileDescriptor spill = OpenSpill();
+    if (!spill.IsOpen() || fallocate(spill.Get(), 0, 0, off_t(length)) != 0)
+        return false;
+    for (std::size_t done = 0; done < length;) {
+        const ssize_t written = write(spill.Get(), bytes.data() + from + done, std::min(length - done, kOwnedPiece));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += std::size_t(written);
+    }
+    void *const place = const_cast<char *>(bytes.data() + from);
+    if (mmap(place, length, PROT_READ, MAP_PRIVATE | MAP_FIXED, spill.Get(), 0) == MAP_FAILED)
+        return false;
+    keeper.owned = bytes.size();
+    return true;
+}
+
 void MakeOwn(Keeper &keeper)
 {
     const auto giveUp = std::chrono::steady_clock::now() + kRetryFor;
-    while (!OwnTheRest(keeper) && std::chrono::steady_clock::now() < giveUp)
+    while (!OwnTheRest(keeper) && !SpillTheRest(keeper) && std::chrono::steady_clock::now() < giveUp)
         std::this_thread::sleep_for(kRetryEvery);
 }
 

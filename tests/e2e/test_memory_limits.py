@@ -6,11 +6,13 @@ The limits are set on the running program once its window is up, a little above 
 so that the load or the search, and nothing else, meets them: its address space (RLIMIT_AS) with
 prlimit, which every Linux machine offers, and a memory cgroup of its own, where the machine
 lets the tests make one (root and a writable cgroup file system, version 1 or 2); there, without
-the refusal, the kernel would kill the program."""
+the refusal, the kernel would kill the program. A file that the pane refers to and another
+program rewrites while memory is short is copied to disk instead."""
 
 import contextlib
 import os
 import subprocess
+import time
 
 import harness
 from harness import PRIMES_TO_101, RESULTS_FILE, expect
@@ -138,7 +140,41 @@ def search_beyond_the_address_space(session):
                      timeout=4 * harness.TIMEOUT)
 
 
+def file_rewritten_short_of_memory(session):
+    """A long paragraph that the pane refers to in its file, then memory short in the program's
+    cgroup: another program's overwrite of the file waits only until the pane holds the text on
+    disk, in an unnamed file of its own; the program goes on and the pane reads as loaded."""
+    if os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: the sanitizers' memory is beyond the cgroup's limit")
+        return
+    words = b"".join(b"mot%d " % i for i in range(977))
+    content = words * ((256 << 20) // len(words))
+    path = session.path(RESULTS_FILE)
+    with open(path, "wb") as file:
+        file.write(content)
+    session.key("ctrl+l")
+    pane = session.list_pane
+    harness.wait_for(lambda: pane.character_count == len(content), "the paragraph in the pane")
+    with memory_cgroup_left(session, 32 << 20) as limited:
+        if not limited:
+            print("skipped: this machine lets the tests make no memory cgroup")
+            return
+        start = time.monotonic()
+        subprocess.run(["sh", "-c", 'printf autre > "$0"', path], check=True, timeout=60)
+        took = time.monotonic() - start
+        print(f"another program's overwrite took {took:.2f} s")
+        expect(took < 20, "the overwrite waited for the lease to time out")
+        expect(session.process.poll() is None, "the program ended")
+        with open(f"/proc/{session.process.pid}/maps") as maps:
+            spilled = [line for line in maps if "tmp/#" in line and line.endswith("(deleted)\n")]
+        expect(spilled, "no unnamed file of the program's holds the text")
+        for offset in (0, len(content) // 2, len(content) - 20):
+            shown = pane.get_text(offset, offset + 20)
+            expect(shown == content[offset:offset + 20].decode(), f"at {offset} the pane reads {shown!r}")
+
+
 if __name__ == "__main__":
     harness.run_scenarios({"load_beyond_the_address_space": lambda session: load_refused(session, address_space_left),
                            "load_beyond_the_memory_cgroup": lambda session: load_refused(session, memory_cgroup_left),
-                           "search_beyond_the_address_space": search_beyond_the_address_space})
+                           "search_beyond_the_address_space": search_beyond_the_address_space,
+                           "file_rewritten_short_of_memory": file_rewritten_short_of_memory})
