@@ -4,10 +4,10 @@ the list of a search to 10^9. A long paragraph that is no list loads in little m
 as loaded when another program overwrites its file."""
 
 import os
-import subprocess
 import time
 
 import harness
+import referred
 import watching
 from harness import RESULTS_FILE, expect
 
@@ -86,31 +86,16 @@ def long_paragraph_stays_as_loaded(session):
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: half a gigabyte is beyond the sanitizers' memory")
         return
-    words = b"".join(b"mot%d " % i for i in range(977))
-    content = words * ((512 << 20) // len(words))
-    path = session.path(RESULTS_FILE)
-    with open(path, "wb") as file:
-        file.write(content)
     pid = session.process.pid
     before_kib = watching.status_kib(pid, "RssAnon")
-    session.key("ctrl+l")
-    pane = session.list_pane
-    harness.wait_for(lambda: pane.character_count == len(content), "the paragraph in the pane",
-                     timeout=2 * harness.TIMEOUT)
+    content = referred.load_long_paragraph(session, 512)
     held_mib = (watching.status_kib(pid, "RssAnon") - before_kib) / 1024
     print(f"{len(content) >> 20} MiB loaded: {held_mib:.0f} MiB more anonymous memory")
     expect(held_mib < 100, f"the load held {held_mib:.0f} MiB: the text was copied")
-
-    start = time.monotonic()
-    subprocess.run(["sh", "-c", 'printf autre > "$0"', path], check=True, timeout=60)
-    print(f"another program's overwrite took {time.monotonic() - start:.2f} s; "
+    took = referred.overwrite(session)
+    print(f"another program's overwrite took {took:.2f} s; "
           f"then {(watching.status_kib(pid, 'RssAnon') - before_kib) / 1024:.0f} MiB more anonymous memory")
-    with open(path, "rb") as file:
-        expect(file.read() == b"autre", "the overwrite did not complete")
-    expect(pane.character_count == len(content), "the pane's length changed with the file")
-    for offset in (0, len(content) // 2, len(content) - 20):
-        shown = pane.get_text(offset, offset + 20)
-        expect(shown == content[offset:offset + 20].decode(), f"at {offset} the pane reads {shown!r}")
+    referred.expect_reads_as_loaded(session, content)
 
 
 if __name__ == "__main__":

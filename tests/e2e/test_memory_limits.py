@@ -12,9 +12,9 @@ program rewrites while memory is short is copied to disk instead."""
 import contextlib
 import os
 import subprocess
-import time
 
 import harness
+import referred
 from harness import PRIMES_TO_101, RESULTS_FILE, expect
 
 # The file to load: sparse, since its size alone tells the program what the load needs.
@@ -147,30 +147,19 @@ def file_rewritten_short_of_memory(session):
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: the sanitizers' memory is beyond the cgroup's limit")
         return
-    words = b"".join(b"mot%d " % i for i in range(977))
-    content = words * ((256 << 20) // len(words))
-    path = session.path(RESULTS_FILE)
-    with open(path, "wb") as file:
-        file.write(content)
-    session.key("ctrl+l")
-    pane = session.list_pane
-    harness.wait_for(lambda: pane.character_count == len(content), "the paragraph in the pane")
+    content = referred.load_long_paragraph(session, 256)
     with memory_cgroup_left(session, 32 << 20) as limited:
         if not limited:
             print("skipped: this machine lets the tests make no memory cgroup")
             return
-        start = time.monotonic()
-        subprocess.run(["sh", "-c", 'printf autre > "$0"', path], check=True, timeout=60)
-        took = time.monotonic() - start
+        took = referred.overwrite(session)
         print(f"another program's overwrite took {took:.2f} s")
         expect(took < 20, "the overwrite waited for the lease to time out")
         expect(session.process.poll() is None, "the program ended")
         with open(f"/proc/{session.process.pid}/maps") as maps:
             spilled = [line for line in maps if "tmp/#" in line and line.endswith("(deleted)\n")]
         expect(spilled, "no unnamed file of the program's holds the text")
-        for offset in (0, len(content) // 2, len(content) - 20):
-            shown = pane.get_text(offset, offset + 20)
-            expect(shown == content[offset:offset + 20].decode(), f"at {offset} the pane reads {shown!r}")
+        referred.expect_reads_as_loaded(session, content)
 
 
 if __name__ == "__main__":
