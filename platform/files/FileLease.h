@@ -8,8 +8,8 @@
 // A read lease on an open file: the system tells us before any program, this one too, opens the
 // file for writing or truncates it, and holds that open back until we let go. While we hold one,
 // the bytes we mapped from the file stay as we read them, so that a document can refer to them
-// rather than copy them; told of a break, `onBreak` makes them our own (on a thread of the
-// lease's), and the lease is let go.
+// rather than copy them; told of a break, `onBreak` makes them our own (on the one thread that
+// answers every lease's breaks), and the lease is let go.
 class FileLease {
 public:
     // A lease on the file open for reading as `descriptor`; nothing where the system grants none
