@@ -1,0 +1,100 @@
+// Another program reading the pane's copied list as plain text: from its request to the last
+// byte read, and the memory the program keeps of it meanwhile; the peer, in the same run, is a
+// read of the same bytes from a file in the system's cache.
+#include "bench/PaneBenchSupport.h"
+
+#include "pane/view/ClipboardData.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// The anonymous memory the process has from the system, as the kernel counts it when it
+// chooses what to kill.
+double AnonymousMegabytes()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("RssAnon:", 0) == 0)
+            return std::stod(line.substr(8)) / 1024;
+    return 0;
+}
+
+// What a reader does with the bytes: looks at each page.
+std::uint64_t Touch(const char *bytes, std::size_t size)
+{
+    std::uint64_t sum = 0;
+    for (std::size_t at = 0; at < size; at += 4096)
+        sum += static_cast<unsigned char>(bytes[at]);
+    return sum;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PaneCopyText(benchmark::State &state)
+{
+    const base::ListText &list = ListTo(static_cast<std::uint32_t>(state.range(0)));
+    ShownPane shown;
+    shown.pane.SetText(list);
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("liste.txt"));
+    {
+        // The list's bytes a piece at a time: the longest is never held whole here.
+        QFile out(file);
+        bool written = out.open(QIODevice::WriteOnly);
+        std::vector<char> piece(std::size_t(64) << 20);
+        for (std::size_t at = 0; written && at < list.size(); at += piece.size()) {
+            const std::size_t length = std::min(piece.size(), list.size() - at);
+            list.Described()->ReadLong(std::int64_t(at), length, piece.data());
+            written = out.write(piece.data(), qint64(length)) == qint64(length);
+        }
+        if (!written)
+            state.SkipWithError("the peer's file could not be written");
+    }
+    const pane::store::Document &document = shown.pane.Document();
+    for (auto _ : state) {
+        const double anonymousBefore = AnonymousMegabytes();
+        auto start = std::chrono::steady_clock::now();
+        {
+            pane::view::ClipboardData copied(document.Copy(0, document.Length()), {}, [](const std::function<void()> &wait) { wait(); });
+            const QByteArray text = copied.data(QStringLiteral("text/plain"));
+            benchmark::DoNotOptimize(Touch(text.constData(), std::size_t(text.size())));
+            state.counters["copy_s"] = SecondsSince(start);
+            state.counters["copy_anon_MB"] = AnonymousMegabytes() - anonymousBefore;
+            if (text.size() != qsizetype(list.size()))
+                state.SkipWithError("the copy is not the list");
+        }
+        start = std::chrono::steady_clock::now();
+        QFile in(file);
+        std::vector<char> buffer(std::size_t(1) << 20);
+        std::uint64_t sum = 0;
+        if (!in.open(QIODevice::ReadOnly))
+            state.SkipWithError("the peer's file could not be read");
+        for (qint64 read; (read = in.read(buffer.data(), qint64(buffer.size()))) > 0;)
+            sum += Touch(buffer.data(), std::size_t(read));
+        benchmark::DoNotOptimize(sum);
+        state.counters["read_file_s"] = SecondsSince(start);
+    }
+    state.counters["chars"] = double(list.size());
+}
+
+} // namespace
+
+BENCHMARK(BM_PaneCopyText)
+    ->Name("BM_Pane/CopyText")
+    ->Arg(100000000)
+    ->Arg(4294967290)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
