@@ -33,6 +33,9 @@ public:
     // Where the whole text already lies in memory, readable in place for as long as the
     // description lives; null for a text that is made as it is read.
     virtual const char *Bytes() const { return nullptr; }
+    // Whether the characters [from, from + length) are still the text described: a text kept
+    // elsewhere may be lost in part when where it lay changed and it could not be saved from it.
+    virtual bool Intact(std::int64_t, std::int64_t) const { return true; }
 };
 
 } // namespace base

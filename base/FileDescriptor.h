@@ -4,6 +4,8 @@
 
 #include <utility>
 
+namespace base {
+
 // An open POSIX file descriptor, closed with its owner.
 class FileDescriptor {
 public:
@@ -25,3 +27,5 @@ public:
 private:
     int descriptor_;
 };
+
+} // namespace base

@@ -5,7 +5,7 @@ namespace base {
 std::vector<DescribedStretch> KeptBytesRecognizer::Describe(std::string_view bytes) const
 {
     std::vector<DescribedStretch> described = first_ ? first_->Describe(bytes) : std::vector<DescribedStretch>();
-    if (bytes.size() < kReferredAtLeast || !kept_->Holds(bytes))
+    if (bytes.size() < kReferredAtLeast || !kept_->Holds(bytes) || !kept_->Reserve())
         return described;
     std::vector<DescribedStretch> stretches;
     stretches.reserve(2 * described.size() + 1);

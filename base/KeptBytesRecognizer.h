@@ -9,7 +9,8 @@ namespace base {
 
 // Tells the long runs of a text read from kept bytes (a mapped file), so that a reader refers to
 // them rather than copies them; what `first` describes (a list) it describes first. A run shorter
-// than a document's chunk is held: it costs less to copy than to refer to.
+// than a document's chunk is held: it costs less to copy than to refer to. Where the bytes
+// cannot be kept whatever happens to their file, every run is held.
 class KeptBytesRecognizer final : public TextRecognizer {
 public:
     KeptBytesRecognizer(const TextRecognizer *first, std::shared_ptr<const KeptBytes> kept)

@@ -161,7 +161,7 @@ void RefuseUnlessMemoryFor(std::uint64_t bytes)
 {
     const std::optional<std::uint64_t> left = MemoryLeftNow();
     if (left && *left < bytes)
-        throw std::bad_alloc();
+        throw MemoryRefused();
 }
 
 } // namespace base

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -22,7 +23,12 @@ std::optional<std::uint64_t> MemoryLeft(const ReadTextFile &read, std::optional<
 // The same for this process, now.
 std::optional<std::uint64_t> MemoryLeftNow();
 
-// Throws std::bad_alloc, shown as "Mémoire insuffisante.", when `bytes` more cannot be had.
+// Memory refused before it was taken: shown as "Mémoire insuffisante." like any other lack of
+// memory, where a lack found by a failed allocation may mean something else (a file that
+// cannot be mapped).
+class MemoryRefused : public std::bad_alloc {};
+
+// Throws MemoryRefused when `bytes` more cannot be had.
 void RefuseUnlessMemoryFor(std::uint64_t bytes);
 
 } // namespace base

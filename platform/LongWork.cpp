@@ -15,7 +15,7 @@
 #include <utility>
 
 #ifdef Q_OS_LINUX
-#include "platform/files/FileDescriptor.h"
+#include "base/FileDescriptor.h"
 
 #include <QSocketNotifier>
 
@@ -165,7 +165,7 @@ public:
 private:
     QEventLoop &loop_;
     std::function<void()> woken_;
-    FileDescriptor descriptor_;
+    base::FileDescriptor descriptor_;
     std::optional<QSocketNotifier> notifier_;
 };
 #else

@@ -110,6 +110,16 @@ std::vector<DescribedReadAhead::Stretch> Document::DescribedStretches(Position f
     return stretches;
 }
 
+bool Fragment::Intact() const
+{
+    return std::all_of(chunks_.begin(), chunks_.end(), [](const auto &chunk) { return chunk->Intact(); });
+}
+
+bool Document::Intact() const
+{
+    return std::all_of(chunks_.begin(), chunks_.end(), [](const Entry &entry) { return entry.chunk->Intact(); });
+}
+
 std::size_t Document::ChunkIndexOf(Position at) const
 {
     const auto after = std::upper_bound(chunks_.begin(), chunks_.end(), at,

@@ -24,6 +24,8 @@ public:
     bool Empty() const { return length_ == 0; }
     std::u16string Text() const;
     const std::vector<std::shared_ptr<const TextChunk>> &Chunks() const { return chunks_; }
+    // Whether every chunk still holds the text it was made with.
+    bool Intact() const;
     const std::shared_ptr<const FormatTable> &Formats() const { return formats_; }
     // The format of the document's last paragraph, which no break carries, when the piece
     // reaches the document's end.
@@ -68,6 +70,9 @@ public:
     Document &operator=(Document &&) noexcept = default;
 
     Position Length() const { return length_; }
+    // Whether every chunk still holds the text it was made with: where text kept elsewhere was
+    // lost, the document must not be saved or copied as the user's text.
+    bool Intact() const;
     FormatTable &Formats() { return *formats_; }
     const FormatTable &Formats() const { return *formats_; }
 

@@ -1,6 +1,7 @@
 #include "pane/store/DocumentBuilder.h"
 
 #include "base/LineEnds.h"
+#include "base/MemoryLeft.h"
 #include "base/Utf16.h"
 #include "base/Windows1252.h"
 
@@ -11,6 +12,12 @@ namespace {
 
 // A chunk this long keeps its own width rather than being widened for a few characters.
 constexpr std::uint32_t kStandAloneLength = 4096;
+
+// Held text asks the system for room as it grows, this many chunks (16 MiB of one-byte text) at
+// a time, with that much left beside them: a text too long for the memory there is, however
+// short its file, is refused as it is read rather than killed for once it is.
+constexpr std::size_t kChunksBetweenAsks = 256;
+constexpr std::uint64_t kAskedAhead = std::uint64_t(64) << 20;
 
 bool FitsWindows1252(std::u16string_view text)
 {
@@ -37,6 +44,8 @@ TextChunk &DocumentBuilder::ChunkFor(bool wideText)
                      || (current_->IsWide() != wideText && current_->Length() >= kStandAloneLength)))
         Seal();
     if (!current_) {
+        if (++chunksMade_ % kChunksBetweenAsks == 0)
+            base::RefuseUnlessMemoryFor(kAskedAhead);
         current_ = std::make_unique<TextChunk>();
         current_->Reserve(TextChunk::kTargetLength);
     }

@@ -10,7 +10,8 @@
 namespace pane::store {
 
 // Builds a document from start to end, as a file reader or a search result arrives: text
-// goes straight into full-size chunks, one byte a character while it can.
+// goes straight into full-size chunks, one byte a character while it can. Held text that the
+// memory left cannot take throws base::MemoryRefused.
 class DocumentBuilder {
 public:
     DocumentBuilder();
@@ -56,6 +57,7 @@ private:
     const base::TextRecognizer *recognizer_ = nullptr;
     std::vector<std::shared_ptr<const TextChunk>> chunks_;
     std::unique_ptr<TextChunk> current_;
+    std::size_t chunksMade_ = 0;
     Position length_ = 0;
 };
 

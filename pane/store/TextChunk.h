@@ -54,6 +54,9 @@ public:
     // The described text this chunk stands for a stretch of, and where that stretch starts.
     const std::shared_ptr<const base::DescribedText> &Described() const { return described_; }
     std::int64_t DescribedFrom() const { return describedFrom_; }
+    // Whether the chunk still holds the text it was made with: a stretch of text kept
+    // elsewhere may have been lost since.
+    bool Intact() const { return !described_ || described_->Intact(describedFrom_, describedLength_); }
     char16_t At(std::uint32_t i) const;
     std::uint32_t BreakCount() const { return breaks_; }
     const std::vector<FormatRun> &Runs() const { return runs_; }

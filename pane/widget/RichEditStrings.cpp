@@ -7,7 +7,6 @@
 #include "platform/files/ResultsFile.h"
 #include "platform/LongWork.h"
 
-#include <QFileInfo>
 #include <QIODevice>
 
 #include <algorithm>
@@ -23,9 +22,10 @@ namespace {
 constexpr std::size_t kStartShownPast = std::size_t(4) << 20;
 constexpr pane::Position kFillsAnyScreen = pane::Position(1) << 18;
 
-// A file that reads but whose content cannot be held is a load that failed. The file is read
-// from its mapping; where the mapping is kept, the document refers to its long runs of text
-// rather than copy them. A big file's start goes to `showStart` first.
+// A file that reads but whose content cannot be held is a load that failed; memory refused
+// before it was taken is said as such. The file is read from its mapping; where the mapping is
+// kept, the document refers to its long runs of text rather than copy them. A big file's start
+// goes to `showStart` first.
 pane::store::Document ReadContent(const QString &fileName, const base::TextRecognizer *recognizer,
                                   const std::function<void(pane::store::Document &&)> &showStart)
 {
@@ -46,23 +46,13 @@ pane::store::Document ReadContent(const QString &fileName, const base::TextRecog
             content = pane::rtf::ReadRichText(bytes, &referring);
         });
         return content;
+    } catch (const base::MemoryRefused &) {
+        throw;
     } catch (const std::bad_alloc &) {
         throw LoadError();
     } catch (const std::length_error &) {
         throw LoadError();
     }
-}
-
-// A load maps the file's bytes and holds the document built from them, beside the pane's own
-// until it replaces it; a saved text's document takes about the file's size again (a list told from
-// its text takes next to nothing, and text referred to in the file takes it only once another
-// program writes the file, but that is known only once it is read). Less memory left
-// than that is a load refused before it starts, rather than one the system kills halfway.
-void RefuseUnlessMemoryToLoad(const QString &fileName)
-{
-    const QFileInfo file(fileName);
-    if (file.isFile())
-        base::RefuseUnlessMemoryFor(2 * std::uint64_t(file.size()));
 }
 
 } // namespace
@@ -77,7 +67,6 @@ void TRichEditStrings::LoadFromFile(const QString &fileName)
     } const startShown{owner_};
     pane::store::Document loaded;
     RunLongWork(owner_.window(), [&](WorkProgress &progress) {
-        RefuseUnlessMemoryToLoad(fileName);
         loaded = ReadContent(fileName, recognizer_, [&](pane::store::Document &&start) {
             progress.ShowMeanwhile([this, start = std::make_shared<pane::store::Document>(std::move(start))] {
                 owner_.ShowLoadingStart(std::move(*start));
@@ -102,7 +91,7 @@ void TRichEditStrings::SaveToFile(const QString &fileName)
                 written += double(piece.size());
                 progress.Set(std::min(written / length, 1.0));
                 return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());
-            }, paneFont);
+            }, paneFont) && saved.Intact();   // text lost from where it was kept is not the user's
         });
     });
 }

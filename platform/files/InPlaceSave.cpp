@@ -1,8 +1,10 @@
 #include "platform/files/InPlaceSave.h"
 
+#include "base/Uninterrupted.h"
 #include "platform/files/EarlyWriteback.h"
 #include "platform/files/SaveErrors.h"
 #include "platform/files/SaveJournal.h"
+#include "platform/files/SyncToDisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,21 +24,9 @@ bool Reserve(int file, off_t size)
 {
     if (size == 0)
         return true;
-    while (fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
-        if (errno == EOPNOTSUPP || errno == ENOSYS)
-            return true;
-        if (errno != EINTR)
-            return false;
-    }
-    return true;
-}
-
-// So that the journal's name is on disk before the file is overwritten.
-bool SyncFolderOf(const QString &path)
-{
-    const FileDescriptor folder(
-        open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.IsOpen() && (fsync(folder.Get()) == 0 || errno == EINVAL);
+    if (base::Uninterrupted([&] { return fallocate(file, FALLOC_FL_KEEP_SIZE, 0, size); }) == 0)
+        return true;
+    return errno == EOPNOTSUPP || errno == ENOSYS;
 }
 
 } // namespace
@@ -44,8 +34,8 @@ bool SyncFolderOf(const QString &path)
 void WriteInPlace(const QByteArray &path, const struct stat &target, const QString &fileName,
                   const std::function<bool(QIODevice &)> &write)
 {
-    const FileDescriptor file = OpenLocked(path, target);
-    const QString journal = JournalPath(fileName, target);
+    const base::FileDescriptor file = OpenLocked(path, target);
+    const QString journal = NewJournalPath(fileName, target);
     if (!file.IsOpen() || journal.isEmpty())
         throw CreateError(fileName);
 
@@ -58,18 +48,31 @@ void WriteInPlace(const QByteArray &path, const struct stat &target, const QStri
         if (!staged.open())
             throw CreateError(fileName);
     }
-    if (!write(staged) || !staged.flush() || fsync(staged.handle()) != 0 || !Reserve(file.Get(), staged.size()))
+    if (!write(staged) || !staged.flush() || !SyncToDisk(staged.handle()) || !Reserve(file.Get(), staged.size()))
         throw SaveError();
 
     if (!beside) {
-        if (!CopyOver(staged.handle(), staged.size(), file.Get()))
+        if (CopyOver(staged.handle(), staged.size(), file.Get()) != Copied::Whole)
             throw SaveError();
         return;
     }
     // Named only once whole: from here on the new content is never lost.
-    if (!staged.rename(journal) || !SyncFolderOf(journal))
+    if (!staged.rename(journal))
         throw SaveError();
     staged.setAutoRemove(false);
-    if (!ApplyJournal(journal, file))
+    if (!SyncFolderOf(journal)) {
+        RemoveJournal(journal);
         throw SaveError();
+    }
+    switch (ApplyJournal(journal, file)) {
+    case Copied::Whole:
+        return;
+    case Copied::Untouched:
+        // The save did not happen: nor may the next load make it happen.
+        RemoveJournal(journal);
+        throw SaveError();
+    case Copied::Partly:
+        // The old list is gone from the file: the journal stays, for the next load to make it whole.
+        throw SaveError();
+    }
 }

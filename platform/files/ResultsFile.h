@@ -16,11 +16,13 @@ class QIODevice;
 // Hands `use` the whole content of a regular file, mapped, not copied; `use` is done with the
 // bytes when it returns. Where the system will tell us before anyone changes the file, `kept`
 // is the same bytes as a text that stays readable, and as read, for as long as anything holds
-// it: what `use` makes may refer to it rather than copy; elsewhere it is null. Should the file
+// it (once its Reserve() has said so): what `use` makes may refer to it rather than copy;
+// elsewhere it is null. Should the file
 // change while `use` reads it, it is read again, and `use` called again with the file as it then
 // stands: what `use` made of the earlier bytes is to be dropped. Throws
-// Exception("Impossible d'ouvrir le fichier <name>") when it cannot be opened, or LoadError()
-// when it is no regular file, cannot be mapped, or keeps changing.
+// Exception("Impossible d'ouvrir le fichier <name>") when it cannot be opened, LoadError() when
+// it is no regular file or keeps changing, or base::MemoryRefused when the address space has no
+// room to map it.
 using FileBytesUse = std::function<void(std::string_view bytes, const std::shared_ptr<const base::KeptBytes> &kept)>;
 void ReadResultsFile(const QString &fileName, const FileBytesUse &use);
 

@@ -10,7 +10,8 @@
 #endif
 
 #ifdef Q_OS_UNIX
-#include "platform/files/FileDescriptor.h"
+#include "base/FileDescriptor.h"
+#include "base/MemoryLeft.h"
 #include "platform/files/MappedFile.h"
 
 #include <fcntl.h>
@@ -59,14 +60,14 @@ bool SameState(const struct stat &a, const struct stat &b)
 
 // Only a regular file is opened: a device or a FIFO is not opened at all (opening some devices
 // acts on them), and the open cannot block should one be swapped in meanwhile.
-FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
+base::FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
 {
     struct stat status {};
     if (stat(path.constData(), &status) != 0 || S_ISDIR(status.st_mode))
         throw OpenError(fileName);
     if (!S_ISREG(status.st_mode))
         throw LoadError();
-    FileDescriptor file(open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    base::FileDescriptor file(open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (!file.IsOpen())
         throw OpenError(fileName);
     if (fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode))
@@ -74,16 +75,17 @@ FileDescriptor OpenRegularFile(const QByteArray &path, const QString &fileName)
     return file;
 }
 
-std::shared_ptr<const MappedFile> Map(const FileDescriptor &file, std::size_t size)
+// A file the address space has no room for is a load refused for want of memory.
+std::shared_ptr<const MappedFile> Map(const base::FileDescriptor &file, std::size_t size)
 {
     try {
         return std::make_shared<const MappedFile>(file.Get(), size);
     } catch (const std::bad_alloc &) {
-        throw LoadError();
+        throw base::MemoryRefused();
     }
 }
 
-struct stat StateOf(const FileDescriptor &file)
+struct stat StateOf(const base::FileDescriptor &file)
 {
     struct stat status {};
     if (fstat(file.Get(), &status) != 0)
@@ -95,7 +97,7 @@ struct stat StateOf(const FileDescriptor &file)
 // files, so that any later change shows as a new change time; nothing when it keeps changing.
 // A file stamped ahead of our clock (a clock set back, a file server's) that holds still for
 // the whole wait is taken as it is.
-std::optional<struct stat> StateOnceStill(const FileDescriptor &file)
+std::optional<struct stat> StateOnceStill(const base::FileDescriptor &file)
 {
     timespec tick{};
     clock_getres(CLOCK_REALTIME_COARSE, &tick);
@@ -114,7 +116,7 @@ std::optional<struct stat> StateOnceStill(const FileDescriptor &file)
 }
 
 // Whether the file read is still whole and in the state `before`, and its name still names it.
-bool StillTheSame(const FileDescriptor &file, const QByteArray &path, const struct stat &before,
+bool StillTheSame(const base::FileDescriptor &file, const QByteArray &path, const struct stat &before,
                   const MappedFile &mapped)
 {
     char more = 0;
@@ -144,7 +146,7 @@ void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
 #endif
     const QByteArray path = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
-        const FileDescriptor file = OpenRegularFile(path, fileName);
+        const base::FileDescriptor file = OpenRegularFile(path, fileName);
         const std::optional<struct stat> before = StateOnceStill(file);
         if (!before)
             continue;

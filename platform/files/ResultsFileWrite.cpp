@@ -8,7 +8,9 @@
 #ifdef Q_OS_LINUX
 #include "platform/files/FileAttributes.h"
 #include "platform/files/InPlaceSave.h"
+#include "platform/files/PlantedLinks.h"
 #include "platform/files/SaveJournal.h"
+#include "platform/files/SyncToDisk.h"
 
 #include <QFile>
 
@@ -16,9 +18,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#else
-#include <QFileInfo>
 #endif
+
+#include <QFileInfo>
 
 namespace {
 
@@ -27,9 +29,20 @@ namespace {
 bool SyncedToDisk(QFileDevice &file)
 {
 #ifdef Q_OS_LINUX
-    return file.flush() && fsync(file.handle()) == 0;
+    return file.flush() && SyncToDisk(file.handle());
 #else
     return file.flush();
+#endif
+}
+
+// Once the new file has its name, a power cut must not bring the old one back. Should the
+// folder not sync, the new list is whole under its name all the same: that is no failed save.
+void KeepNamed(const QString &fileName)
+{
+#ifdef Q_OS_LINUX
+    SyncFolderOf(QFileInfo(fileName).canonicalFilePath());
+#else
+    Q_UNUSED(fileName);
 #endif
 }
 
@@ -43,6 +56,7 @@ bool ReplaceWhole(const QString &fileName, const std::function<bool(QIODevice &)
         return false;
     if (!write(file) || !SyncedToDisk(file) || !file.commit())
         throw SaveError();
+    KeepNamed(fileName);
     return true;
 }
 
@@ -57,10 +71,12 @@ bool AsMade(QFileDevice &)
 
 void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
-    // A save of it killed midway is finished first: the file is whole again, and its journal
-    // free for this save.
-    FinishInterruptedSave(fileName);
     const QByteArray path = QFile::encodeName(fileName);
+    // Links are resolved here, not by the system: its rule against another user's links is ours.
+    if (CrossesPlantedLink(path))
+        throw CreateError(fileName);
+    // A save of it killed midway is finished first: the file is whole again.
+    FinishInterruptedSave(fileName);
     struct stat target {};
     if (stat(path.constData(), &target) != 0) {
         // A new file, also where a link names a missing one.

@@ -17,8 +17,10 @@ import harness
 import referred
 from harness import PRIMES_TO_101, RESULTS_FILE, expect
 
-# The file to load: sparse, since its size alone tells the program what the load needs.
+# The file to load: text in short lines, which the pane holds (there is no long run in the file
+# to refer to), so that the load needs about the file's size.
 FILE_BYTES = 512 << 20
+SHORT_LINE = b"une ligne de texte qui n'est pas une liste\r\n"
 
 
 def mapped_bytes(pid):
@@ -106,11 +108,12 @@ def search(session, limit, text):
 
 
 def load_refused(session, memory_left):
-    """A file twice as large as the memory the limit leaves: "Mémoire insuffisante." at once, the
-    list stays in the pane, and the program searches again."""
+    """A file of text to hold twice as large as the memory the limit leaves: "Mémoire
+    insuffisante.", the list stays in the pane, and the program searches again."""
     search(session, 100, PRIMES_TO_101)
     with open(session.path(RESULTS_FILE), "wb") as file:
-        file.truncate(FILE_BYTES)
+        file.write(SHORT_LINE * (FILE_BYTES // len(SHORT_LINE)))
+    size = os.path.getsize(session.path(RESULTS_FILE))
     with memory_left(session, FILE_BYTES // 2) as limited:
         if not limited:
             print("skipped: this machine lets the tests make no memory cgroup")
@@ -119,7 +122,7 @@ def load_refused(session, memory_left):
         expect_refusal(session)
         search(session, 1000, primes_to(1000))
         expect(session.process.poll() is None, "the program ended")
-    expect(os.path.getsize(session.path(RESULTS_FILE)) == FILE_BYTES, "the file changed")
+    expect(os.path.getsize(session.path(RESULTS_FILE)) == size, "the file changed")
 
 
 def search_beyond_the_address_space(session):

@@ -138,7 +138,7 @@ TEST_F(KilledSave, AJournalNeitherWeNorRootMadeIsNeverApplied)
         GTEST_SKIP() << reason;
     WriteFile(ResultsPath(), kOld);
     HardLink(ResultsPath(), OtherName());
-    const QString journal = JournalPath(ResultsPath(), StatusOf(ResultsPath()));
+    const QString journal = NewJournalPath(ResultsPath(), StatusOf(ResultsPath()));
     WriteFile(journal, "{\\rtf1 planted}");
     ASSERT_EQ(chown(QFile::encodeName(journal).constData(), 65534, 65534), 0);
 

@@ -56,6 +56,8 @@ TEST_P(KeptResultsFile, StaysAsReadWhenTheFileChanges)
     WriteFile(ResultsPath(), Original());
     const std::shared_ptr<const base::KeptBytes> kept = LoadKept(ResultsPath());
     ASSERT_TRUE(kept) << "no read lease on this file system";
+    // As a document does before it refers to them.
+    ASSERT_TRUE(kept->Reserve()) << "no room on disk for a copy";
     GetParam().change(ResultsPath());
     EXPECT_EQ(ReadFile(ResultsPath()), GetParam().after);
     EXPECT_TRUE(BytesOf(*kept) == Original());

@@ -1,6 +1,7 @@
 // Reading the results file: only a regular file, whole, as it stood at one moment.
 #include "platform/files/ResultsFile.h"
 
+#include "base/MemoryLeft.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 
@@ -160,9 +161,9 @@ TEST_F(ResultsFileTest, AFileRewrittenWhileReadGivesOneMomentOfItOrTheLoadError)
 }
 
 // Another program may cut the file short while the load reads it, and the load reads the file
-// again as it stands. Under a read lease, the cut waits until the bytes read are ours; where
-// the file is open for writing elsewhere there is no lease, and the pages beyond its new end
-// read as zeros instead of ending the program.
+// again as it stands. The pages beyond its new end read as zeros meanwhile instead of ending
+// the program, whether a lease holds (nothing refers to the bytes yet, so they are not kept) or
+// the file is open for writing elsewhere (no lease).
 class FileCutShort : public ResultsFileTest, public testing::WithParamInterface<bool> {};
 
 TEST_P(FileCutShort, WhileReadIsReadAgain)
@@ -182,7 +183,7 @@ TEST_P(FileCutShort, WhileReadIsReadAgain)
         close(writer);
     ASSERT_EQ(readings.size(), 2u);
     EXPECT_EQ(readings[0].substr(0, 4096), std::string(4096, 'x'));
-    EXPECT_EQ(readings[0].substr(4096), std::string(bytes.size() - 4096, leased ? 'x' : '\0'));
+    EXPECT_EQ(readings[0].substr(4096), std::string(bytes.size() - 4096, '\0'));
     EXPECT_EQ(readings[1], std::string(4096, 'x'));
 }
 
@@ -213,7 +214,7 @@ rlim_t AddressSpaceInUse()
     return rlim_t(statm.readLine().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
 }
 
-TEST_F(ResultsFileTest, AFileTooBigToHoldIsALoadError)
+TEST_F(ResultsFileTest, AFileTheAddressSpaceCannotMapIsRefusedForWantOfMemory)
 {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizers manage the address space themselves";
@@ -222,12 +223,8 @@ TEST_F(ResultsFileTest, AFileTooBigToHoldIsALoadError)
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(qint64(1) << 30));   // sparse: takes no room on disk
     big.close();
-    QString error;
-    {
-        const AddressSpaceLimit limit(AddressSpaceInUse() + (rlim_t(256) << 20));
-        error = ErrorOf([&] { ReadWhole(ResultsPath()); });
-    }
-    EXPECT_EQ(error, kLoadError);
+    const AddressSpaceLimit limit(AddressSpaceInUse() + (rlim_t(256) << 20));
+    EXPECT_THROW(ReadWhole(ResultsPath()), base::MemoryRefused);
 }
 
 } // namespace
