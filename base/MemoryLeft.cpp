@@ -113,12 +113,18 @@ std::optional<std::uint64_t> Least(std::optional<std::uint64_t> a, std::optional
     return std::min(*a, *b);
 }
 
+// A file of the system that fails as it is read is no reading: the stream library would throw.
 std::optional<std::string> ReadWhole(const std::string &path)
 {
-    std::ifstream file(path);
-    if (!file)
+    try {
+        std::ifstream file(path);
+        if (!file)
+            return std::nullopt;
+        std::string text(std::istreambuf_iterator<char>(file), {});
+        return file.bad() ? std::nullopt : std::optional(std::move(text));
+    } catch (const std::exception &) {
         return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), {});
+    }
 }
 
 } // namespace

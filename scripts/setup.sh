@@ -23,6 +23,7 @@ QUORVANE_TEST_PACKAGES=(
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
   pandoc unrtf libreoffice-writer-nogui
   primesieve-bin
+  bindfs e2fsprogs
   lintian desktop-file-utils appstream
   binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
 )

@@ -43,12 +43,20 @@ struct Leases {
 std::atomic<Leases *> leases{nullptr};
 std::once_flag started;
 
+// Lets the lease go; one that stays would hold the writer back until the system gives up on us.
+void LetGo(int descriptor)
+{
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (fcntl(descriptor, F_SETLEASE, F_UNLCK) == 0)
+            return;
+}
+
 void Release(FileLease::Held &held)
 {
     if (held.released)
         return;
     held.onBreak();
-    fcntl(held.descriptor, F_SETLEASE, F_UNLCK);
+    LetGo(held.descriptor);
     held.released = true;
 }
 
@@ -124,7 +132,7 @@ FileLease::~FileLease()
         const std::lock_guard lock(all.mutex);
         std::erase(all.held, held_.get());
     }
-    fcntl(held_->descriptor, F_SETLEASE, F_UNLCK);
+    LetGo(held_->descriptor);
     close(held_->descriptor);
 }
 

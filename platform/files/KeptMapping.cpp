@@ -107,12 +107,22 @@ private:
             return;
         }
         const auto giveUp = std::chrono::steady_clock::now() + kRetryFor;
-        while (!OwnInMemory() && !OwnOnDisk()) {
+        while (!OwnedInMemory() && !OwnOnDisk()) {
             if (std::chrono::steady_clock::now() >= giveUp) {
                 Lose();
                 return;
             }
             std::this_thread::sleep_for(kRetryEvery);
+        }
+    }
+
+    // Nothing may leave the thread that answers breaks: memory short there is memory short.
+    bool OwnedInMemory()
+    {
+        try {
+            return OwnInMemory();
+        } catch (const std::exception &) {
+            return false;
         }
     }
 

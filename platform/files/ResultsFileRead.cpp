@@ -142,7 +142,9 @@ void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
 {
 #ifdef Q_OS_LINUX
     // A save killed while it overwrote the file is finished first: the list last saved is whole.
-    FinishInterruptedSave(fileName);
+    // One that cannot be finished leaves a file that may be half rewritten: no load of it.
+    if (!FinishInterruptedSave(fileName))
+        throw LoadError();
 #endif
     const QByteArray path = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {

@@ -40,7 +40,7 @@ bool SyncedToDisk(QFileDevice &file)
 void KeepNamed(const QString &fileName)
 {
 #ifdef Q_OS_LINUX
-    SyncFolderOf(QFileInfo(fileName).canonicalFilePath());
+    SyncFolderOf(QFile::decodeName(QByteArray::fromStdString(LinkTarget(QFile::encodeName(fileName)))));
 #else
     Q_UNUSED(fileName);
 #endif

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -25,8 +26,9 @@ namespace {
 // Beside the file itself, past any symbolic link: on its file system, where it can be named.
 QString JournalPrefix(const QString &fileName, const struct stat &target)
 {
-    const QString real = QFileInfo(fileName).canonicalFilePath();
-    return real.isEmpty() ? QString() : QStringLiteral("%1.nouveau-%2").arg(real).arg(target.st_ino);
+    const std::string real = LinkTarget(QFile::encodeName(fileName));
+    return real.empty() ? QString()
+                        : QStringLiteral("%1.nouveau-%2").arg(QFile::decodeName(QByteArray::fromStdString(real))).arg(target.st_ino);
 }
 
 // A journal's name: the prefix alone (as saves made it before names had a random part), or the
@@ -53,37 +55,58 @@ bool Later(const timespec &a, const timespec &b)
     return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
 }
 
-// The journal of ours for the file that was named last; empty when there is none.
-QString FoundJournal(const QString &fileName, const struct stat &target)
+// The journal of ours for the file that was named last: empty when there is none, nothing
+// when the folder cannot be read to tell.
+std::optional<QString> FoundJournal(const QString &fileName, const struct stat &target)
 {
     const QString prefix = JournalPrefix(fileName, target);
     if (prefix.isEmpty())
-        return {};
+        return std::nullopt;
     const QFileInfo prefixInfo(prefix);
-    const QString folder = prefixInfo.absolutePath();
+    const QString folder = prefixInfo.path();
     const QByteArray prefixName = QFile::encodeName(prefixInfo.fileName());
     DIR *const entries = opendir(QFile::encodeName(folder).constData());
     if (entries == nullptr)
-        return {};
+        return std::nullopt;
     QByteArray found;
     timespec foundTime{};
-    while (const dirent *entry = readdir(entries)) {
+    bool told = true;
+    for (;;) {
+        errno = 0;
+        const dirent *const entry = readdir(entries);
+        if (entry == nullptr) {
+            told = errno == 0;
+            break;
+        }
+        if (!IsJournalName(entry->d_name, std::string_view(prefixName.constData(), std::size_t(prefixName.size()))))
+            continue;
         struct stat status {};
-        if (IsJournalName(entry->d_name, std::string_view(prefixName.constData(), std::size_t(prefixName.size())))
-            && fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 && Ours(status)
-            && (found.isEmpty() || Later(status.st_ctim, foundTime))) {
+        if (fstatat(dirfd(entries), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0) {
+            told = false;
+            break;
+        }
+        if (Ours(status) && (found.isEmpty() || Later(status.st_ctim, foundTime))) {
             found = entry->d_name;
             foundTime = status.st_ctim;
         }
     }
     closedir(entries);
+    if (!told)
+        return std::nullopt;
     return found.isEmpty() ? QString() : folder + QLatin1Char('/') + QFile::decodeName(found);
 }
 
+// A file that cannot be reached at all has nothing to finish: what then opens it fails too.
+bool Unreachable(int error)
+{
+    return error == ENOENT || error == ENOTDIR || error == EACCES || error == ELOOP || error == ENAMETOOLONG;
+}
+
+// Only a name known to be gone is gone.
 bool Exists(const QString &path)
 {
     struct stat status {};
-    return lstat(QFile::encodeName(path).constData(), &status) == 0;
+    return lstat(QFile::encodeName(path).constData(), &status) == 0 || errno != ENOENT;
 }
 
 // One copy from the start; `touched` becomes true once the file may differ from what it was.
@@ -164,17 +187,20 @@ void RemoveJournal(const QString &journalPath)
     }
 }
 
-void FinishInterruptedSave(const QString &fileName)
+bool FinishInterruptedSave(const QString &fileName)
 {
     const QByteArray path = QFile::encodeName(fileName);
     struct stat target {};
-    if (CrossesPlantedLink(path) || stat(path.constData(), &target) != 0 || !S_ISREG(target.st_mode))
-        return;
-    const QString journal = FoundJournal(fileName, target);
-    if (journal.isEmpty())
-        return;
+    if (CrossesPlantedLink(path))
+        return true;
+    if (stat(path.constData(), &target) != 0)
+        return Unreachable(errno);
+    if (!S_ISREG(target.st_mode))
+        return true;
+    const std::optional<QString> journal = FoundJournal(fileName, target);
+    if (!journal || journal->isEmpty())
+        return journal.has_value();
     const base::FileDescriptor file = OpenLocked(path, target);
     // A save of it that was still running has removed it meanwhile.
-    if (file.IsOpen() && Exists(journal))
-        ApplyJournal(journal, file);
+    return file.IsOpen() && (!Exists(*journal) || ApplyJournal(*journal, file) == Copied::Whole);
 }

@@ -40,6 +40,7 @@ Copied ApplyJournal(const QString &journalPath, const base::FileDescriptor &file
 // Removes a journal whose save failed before it touched the file.
 void RemoveJournal(const QString &journalPath);
 
-// Finishes a save of `fileName` that was killed while it overwrote the file; nothing when there
-// is none, or when it cannot be finished (the file is then left as it is, with its journal).
-void FinishInterruptedSave(const QString &fileName);
+// Finishes a save of `fileName` that was killed while it overwrote the file. False when there
+// was one and it cannot be finished now: the file, which may be half rewritten, is left as it
+// is, with its journal, for a later try.
+bool FinishInterruptedSave(const QString &fileName);

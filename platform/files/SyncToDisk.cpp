@@ -19,7 +19,7 @@ bool SyncToDisk(int descriptor)
 bool SyncFolderOf(const QString &path)
 {
     const base::FileDescriptor folder(base::Uninterrupted([&] {
-        return open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        return open(QFile::encodeName(QFileInfo(path).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     }));
     return folder.IsOpen() && (SyncToDisk(folder.Get()) || errno == EINVAL);
 }

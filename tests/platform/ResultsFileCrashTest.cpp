@@ -146,6 +146,24 @@ TEST_F(KilledSave, AJournalNeitherWeNorRootMadeIsNeverApplied)
     EXPECT_TRUE(QFileInfo::exists(journal));
 }
 
+// Another user who takes the name a journal once had, beside a file in a folder they may write,
+// neither stops a save nor is taken for a journal.
+TEST_F(KilledSave, AJournalNameAnotherUserTookStopsNoSave)
+{
+    if (const std::string reason = SkipReason(Runner::Root); !reason.empty())
+        GTEST_SKIP() << reason;
+    WriteFile(ResultsPath(), kOld);
+    HardLink(ResultsPath(), OtherName());
+    const QString taken = ResultsPath() + QStringLiteral(".nouveau-%1").arg(StatusOf(ResultsPath()).st_ino);
+    WriteFile(taken, "{\\rtf1 planted}");
+    ASSERT_EQ(chown(QFile::encodeName(taken).constData(), 65534, 65534), 0);
+
+    EXPECT_EQ(ErrorOf([&] { WriteResultsFile(ResultsPath(), [&](QIODevice &file) { return WriteInPieces(file, kNew); }); }),
+              QString());
+    EXPECT_TRUE(ReadFile(OtherName()) == kNew);
+    EXPECT_TRUE(Loaded(ResultsPath()) == kNew);
+}
+
 // Starts a program that saves `list` slowly once `start` says go.
 pid_t StartSaving(const QString &path, const QByteArray &list, int start)
 {

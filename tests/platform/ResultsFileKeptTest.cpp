@@ -3,12 +3,16 @@
 #include "platform/files/ResultsFile.h"
 
 #include "tests/platform/ResultsFileTestSupport.h"
+#include "tests/support/CaseName.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -105,5 +109,74 @@ TEST_F(ResultsFileTest, KeptBytesLetTheFileGoWithTheLastHolder)
     EXPECT_GE(writer, 0) << "a lease outlived its bytes";
     close(writer);
 }
+
+// Where a lease cannot hear of every writer, nothing refers to the file: a writer to the folder
+// under an overlay (the host writing a container's upper layer) or under a FUSE mount (another
+// client of a network file system) opens nothing through our mount.
+enum class Mount { Overlay, Fuse };
+
+struct MountCase {
+    const char *name;
+    Mount mount;
+};
+
+std::ostream &operator<<(std::ostream &out, const MountCase &c) { return out << c.name; }
+
+class LeaseMissesWriters : public ResultsFileTest, public testing::WithParamInterface<MountCase> {
+protected:
+    void TearDown() override
+    {
+        if (!mounted_.isEmpty())
+            umount2(QFile::encodeName(mounted_).constData(), MNT_DETACH);
+    }
+
+    // The folder the mount shows, over `under`, the folder that writers elsewhere write; empty,
+    // with the reason, when it cannot be mounted here.
+    QString Mounted(const QString &under, std::string &reason)
+    {
+        if ((reason = SkipReason(Runner::Root)) != "")
+            return {};
+        const QString shown = Path(QStringLiteral("vu"));
+        QDir().mkpath(shown);
+        bool done = false;
+        if (GetParam().mount == Mount::Overlay) {
+            const QString work = Path(QStringLiteral("travail"));
+            const QString lower = Path(QStringLiteral("dessous"));
+            QDir().mkpath(work);
+            QDir().mkpath(lower);
+            const QByteArray options = QFile::encodeName(
+                QStringLiteral("lowerdir=%1,upperdir=%2,workdir=%3").arg(lower, under, work));
+            done = mount("overlay", QFile::encodeName(shown).constData(), "overlay", 0, options.constData()) == 0;
+        } else {
+            const std::string command = "bindfs '" + under.toStdString() + "' '" + shown.toStdString() + "' 2>/dev/null";
+            done = std::system(command.c_str()) == 0;
+        }
+        if (!done) {
+            reason = "this system mounts no such file system here";
+            return {};
+        }
+        return mounted_ = shown;
+    }
+
+    QString mounted_;
+};
+
+TEST_P(LeaseMissesWriters, ReadsTheFileWithoutKeepingIt)
+{
+    const QString under = Path(QStringLiteral("dessus"));
+    QDir().mkpath(under);
+    WriteFile(under + QStringLiteral("/Nombre premier.txt"), Original());
+    std::string reason;
+    const QString shown = Mounted(under, reason);
+    if (shown.isEmpty())
+        GTEST_SKIP() << reason;
+    const QString path = shown + QStringLiteral("/Nombre premier.txt");
+    EXPECT_FALSE(LoadKept(path)) << "kept where a writer may go unheard";
+    EXPECT_EQ(Loaded(path), Original());
+}
+
+INSTANTIATE_TEST_SUITE_P(Mounts, LeaseMissesWriters,
+                         testing::Values(MountCase{"Overlay", Mount::Overlay}, MountCase{"Fuse", Mount::Fuse}),
+                         CaseName());
 
 } // namespace

@@ -4,12 +4,14 @@
 
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
+#include "tests/support/CaseName.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -243,5 +245,54 @@ TEST_F(ResultsFileTest, AWriteThatFailsGivesTheStreamError)
     EXPECT_EQ(ReadFile(Path(QStringLiteral("seul.txt"))), QByteArray("old")) << "a failed replacement keeps the old file";
     EXPECT_EQ(ReadFile(otherName), QByteArray("old")) << "a failed save in place keeps the old file";
 }
+
+// In a sticky folder anyone may write (/tmp), a link that neither we nor the folder's owner made
+// is another user's trap: a save through it would overwrite whatever file of ours it names.
+struct SharedFolderLink {
+    const char *name;
+    uid_t folderOwner;
+    uid_t linkOwner;
+    bool throughOurLink;   // our own link elsewhere names theirs
+    bool followed;
+};
+
+std::ostream &operator<<(std::ostream &out, const SharedFolderLink &c) { return out << c.name; }
+
+constexpr uid_t kNobody = 65534;
+
+class SaveThroughASharedFolder : public ResultsFileTest, public testing::WithParamInterface<SharedFolderLink> {};
+
+TEST_P(SaveThroughASharedFolder, FollowsOnlyLinksItMayTrust)
+{
+    if (const std::string reason = SkipReason(Runner::Root); !reason.empty())
+        GTEST_SKIP() << reason;
+    const SharedFolderLink &c = GetParam();
+    const QString shared = Path(QStringLiteral("partagé"));
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_EQ(chown(QFile::encodeName(shared).constData(), c.folderOwner, c.folderOwner), 0);
+    const QString victim = Path(QStringLiteral("mes comptes.txt"));
+    WriteFile(victim, "old");
+    const QString planted = shared + QStringLiteral("/Nombre premier.txt");
+    Symlink(victim, planted);
+    ASSERT_EQ(lchown(QFile::encodeName(planted).constData(), c.linkOwner, c.linkOwner), 0);
+    QString saved = planted;
+    if (c.throughOurLink) {
+        saved = ResultsPath();
+        Symlink(planted, saved);
+    }
+
+    const QString error = ErrorOf([&] { Save(saved); });
+    EXPECT_EQ(error, c.followed ? QString() : kCreateError + saved);
+    EXPECT_EQ(ReadFile(victim), c.followed ? kSaved : QByteArray("old"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, SaveThroughASharedFolder,
+    testing::Values(SharedFolderLink{"AnotherUsers", 0, kNobody, false, false},
+                    SharedFolderLink{"AnotherUsersBehindOurs", 0, kNobody, true, false},
+                    SharedFolderLink{"Ours", 0, 0, false, true},
+                    SharedFolderLink{"TheFolderOwners", kNobody, kNobody, false, true}),
+    CaseName());
 
 } // namespace
