@@ -1,11 +1,14 @@
 // Another program reading the pane's copied list as plain text: from its request to the last
-// byte read, and the memory the program keeps of it meanwhile; the peer, in the same run, is a
-// read of the same bytes from a file in the system's cache.
+// byte read, and the memory the program keeps of it meanwhile; the peers, in the same run, are
+// a copy of the same bytes to a fresh file and a read of them from the system's cache.
 #include "bench/PaneBenchSupport.h"
 
 #include "pane/view/ClipboardData.h"
 
 #include <QFile>
+#include <QTemporaryFile>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -59,7 +62,8 @@ void BM_PaneCopyText(benchmark::State &state)
             list.Described()->ReadLong(std::int64_t(at), length, piece.data());
             written = out.write(piece.data(), qint64(length)) == qint64(length);
         }
-        if (!written)
+        // On disk before the timing: its pages waiting to be written would slow the copy's own.
+        if (!written || !out.flush() || fsync(out.handle()) != 0)
             state.SkipWithError("the peer's file could not be written");
     }
     const pane::store::Document &document = shown.pane.Document();
@@ -75,6 +79,20 @@ void BM_PaneCopyText(benchmark::State &state)
             if (text.size() != qsizetype(list.size()))
                 state.SkipWithError("the copy is not the list");
         }
+        // The floor of putting that many bytes where the system may reclaim them: a fresh file
+        // of the same bytes, written a piece at a time, as cat would.
+        start = std::chrono::steady_clock::now();
+        {
+            QFile in(file);
+            QTemporaryFile out(QStringLiteral("/var/tmp/quorvane-bench-XXXXXX"));
+            std::vector<char> piece(std::size_t(4) << 20);
+            bool copied = in.open(QIODevice::ReadOnly) && out.open();
+            for (qint64 read; copied && (read = in.read(piece.data(), qint64(piece.size()))) > 0;)
+                copied = out.write(piece.data(), read) == read;
+            if (!copied)
+                state.SkipWithError("the peer's copy could not be written");
+        }
+        state.counters["write_file_s"] = SecondsSince(start);
         start = std::chrono::steady_clock::now();
         QFile in(file);
         std::vector<char> buffer(std::size_t(1) << 20);

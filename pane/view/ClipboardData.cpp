@@ -1,13 +1,12 @@
 #include "pane/view/ClipboardData.h"
 
-#include "base/ByteScan.h"
-#include "base/Utf16.h"
-#include "base/Windows1252.h"
+#include "base/MemoryLeft.h"
+#include "base/SpilledBytes.h"
 #include "pane/rtf/RtfWriter.h"
+#include "pane/rtf/Utf8Writer.h"
 
-#include <array>
 #include <new>
-#include <string_view>
+#include <system_error>
 
 namespace pane::view {
 namespace {
@@ -17,81 +16,20 @@ const QString kPlainText = QStringLiteral("text/plain");
 // Below this a selection is written at once, without a worker.
 constexpr Position kLongSelection = Position(1) << 20;
 
-void AppendUtf8(char32_t character, QByteArray &out)
-{
-    if (character < 0x80) {
-        out.append(char(character));
-    } else if (character < 0x800) {
-        out.append(char(0xC0 | (character >> 6)));
-        out.append(char(0x80 | (character & 0x3F)));
-    } else if (character < 0x10000) {
-        out.append(char(0xE0 | (character >> 12)));
-        out.append(char(0x80 | ((character >> 6) & 0x3F)));
-        out.append(char(0x80 | (character & 0x3F)));
-    } else {
-        out.append(char(0xF0 | (character >> 18)));
-        out.append(char(0x80 | ((character >> 12) & 0x3F)));
-        out.append(char(0x80 | ((character >> 6) & 0x3F)));
-        out.append(char(0x80 | (character & 0x3F)));
-    }
-}
-
-constexpr std::array<bool, 256> kBeyondAscii = [] {
-    std::array<bool, 256> beyond{};
-    for (int byte = 0x80; byte < 256; ++byte)
-        beyond[std::size_t(byte)] = true;
-    return beyond;
-}();
-
-// The first byte at or after `from` past ASCII, sixteen bytes a step.
-std::size_t NextBeyondAscii(std::string_view bytes, std::size_t from)
-{
-#if defined(__SSE2__)
-    return base::FirstStop(bytes, from, kBeyondAscii, [](__m128i block) { return _mm_movemask_epi8(block); });
-#else
-    return base::FirstStop(bytes, from, kBeyondAscii, [](auto) { return 0; });
-#endif
-}
-
-// Windows-1252 bytes as UTF-8: ASCII, all of a list, goes across as it is, a run at a time.
-void AppendNarrowAsUtf8(std::string_view bytes, QByteArray &out)
-{
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t beyond = NextBeyondAscii(bytes, at);
-        out.append(bytes.data() + at, qsizetype(beyond - at));
-        if (beyond == bytes.size())
-            break;
-        AppendUtf8(base::DecodeWindows1252(static_cast<unsigned char>(bytes[beyond])), out);
-        at = beyond + 1;
-    }
-}
-
-// The text as UTF-8, a span at a time.
-QByteArray Utf8Of(const store::Document &document)
-{
-    QByteArray out;
-    out.reserve(qsizetype(document.Length()));
-    document.ForEachSpanAhead(0, document.Length(), [&](Position, const store::TextSpan &span) {
-        if (span.narrow) {
-            AppendNarrowAsUtf8(std::string_view(span.narrow, span.length), out);
-            return;
-        }
-        for (std::uint32_t i = 0; i < span.length; ++i) {
-            if (base::IsHighSurrogate(span.wide[i]) && i + 1 < span.length && base::IsLowSurrogate(span.wide[i + 1])) {
-                AppendUtf8(base::CodePointOf(span.wide[i], span.wide[i + 1]), out);
-                ++i;
-            } else {
-                AppendUtf8(base::IsSurrogate(span.wide[i]) ? 0xFFFD : span.wide[i], out);
-            }
-        }
-    });
-    return out;
-}
+// Text kept elsewhere that was lost since the copy: no format of it is given.
+struct NotTheCopiedText {};
 
 } // namespace
 
-ClipboardData::ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait)
-    : shared_(std::make_shared<Shared>(Shared{std::move(fragment), std::move(paneFont), std::move(longWait), {}}))
+void ClipboardData::Refuse(Shared &shared, Format format)
+{
+    shared.writing[format] = {};
+    if (shared.refused)
+        shared.refused();
+}
+
+ClipboardData::ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait, Refused refused)
+    : shared_(std::make_shared<Shared>(std::move(fragment), std::move(paneFont), std::move(longWait), std::move(refused)))
 {
 }
 
@@ -111,49 +49,65 @@ bool ClipboardData::hasFormat(const QString &mimeType) const
     return formats().contains(mimeType);
 }
 
-QByteArray ClipboardData::Write(const Shared &shared, Format format)
+ClipboardData::Written ClipboardData::Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont, Format format)
 {
-    const store::Document copied(shared.fragment);
-    if (format == kPlain)
-        return Utf8Of(copied);
-    QByteArray rtf;
-    rtf::WriteRtf(copied, [&](std::string_view piece) {
-        rtf.append(piece.data(), qsizetype(piece.size()));
+    const store::Document copied(fragment);
+    // The text's length is the plain text's, or near enough to start with.
+    auto bytes = std::make_shared<base::SpilledBytes>(std::uint64_t(copied.Length()));
+    const rtf::RtfSink sink = [&](std::string_view piece) {
+        bytes->Append(piece);
         return true;
-    }, shared.paneFont);
-    return rtf;
+    };
+    if (format == kPlain)
+        rtf::WriteUtf8(copied, sink);
+    else
+        rtf::WriteRtf(copied, sink, paneFont);
+    if (!fragment.Intact())
+        throw NotTheCopiedText();
+    const std::string_view text = bytes->Finish();
+    return {std::move(bytes), text};
 }
 
-QByteArray ClipboardData::Written(const std::shared_ptr<Shared> &shared, Format format)
+QByteArray ClipboardData::Lent(const std::shared_ptr<Shared> &shared, Format format)
 {
-    std::shared_future<QByteArray> written = shared->written[format];
-    if (!written.valid()) {
+    if (shared->lent[format])
+        return shared->lent[format]->Array();
+    std::shared_future<Written> writing = shared->writing[format];
+    if (!writing.valid()) {
+        // The worker gets the fragment, not what holds the writing: that would hold itself.
         if (shared->fragment.Length() < kLongSelection) {
-            std::promise<QByteArray> now;
-            now.set_value(Write(*shared, format));
-            written = now.get_future().share();
+            std::promise<Written> now;
+            now.set_value(Write(shared->fragment, shared->paneFont, format));
+            writing = now.get_future().share();
         } else {
-            written = std::async(std::launch::async, [shared, format] { return Write(*shared, format); }).share();
+            writing = std::async(std::launch::async, Write, shared->fragment, shared->paneFont, format).share();
         }
-        shared->written[format] = written;
+        shared->writing[format] = writing;
     }
     // A request that comes while the window waits for this one waits for the same writing.
-    if (written.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        shared->longWait([&] { written.wait(); });
-    return written.get();
+    if (writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        shared->longWait([&] { writing.wait(); });
+    const Written written = writing.get();
+    if (!shared->lent[format])
+        shared->lent[format].emplace(written.text, written.bytes);
+    return shared->lent[format]->Array();
 }
 
 QVariant ClipboardData::retrieveData(const QString &mimeType, QMetaType) const
 {
-    // Called from Qt's own frames: a text that cannot be held is no text, not an exception.
+    // Called from Qt's own frames: a text that cannot be made is no text, not an exception.
     const std::shared_ptr<Shared> shared = shared_;
+    const Format format = mimeType == kPlainText ? kPlain : kRtf;
+    if (mimeType != kPlainText && !RtfFormats().contains(mimeType))
+        return {};
     try {
-        if (mimeType == kPlainText)
-            return Written(shared, kPlain);
-        if (RtfFormats().contains(mimeType))
-            return Written(shared, kRtf);
+        return Lent(shared, format);
     } catch (const std::bad_alloc &) {
-        shared->written = {};
+        Refuse(*shared, format);
+    } catch (const std::system_error &) {
+        Refuse(*shared, format);   // no room for the thread that would write it
+    } catch (const NotTheCopiedText &) {
+        shared->writing[format] = {};
     }
     return {};
 }

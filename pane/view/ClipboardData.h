@@ -2,14 +2,20 @@
 
 #include "pane/rtf/RtfWriter.h"
 #include "pane/store/Document.h"
+#include "pane/view/BorrowedBytes.h"
 
-#include <QByteArray>
 #include <QMimeData>
 
 #include <array>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <string_view>
+
+namespace base {
+class SpilledBytes;
+}
 
 namespace pane::view {
 
@@ -17,15 +23,19 @@ namespace pane::view {
 // given as plain text (UTF-8) or as our RTF only when another program asks for it, so that
 // copying a whole list costs nothing until it is pasted somewhere. Asked for, a format is
 // written straight from the fragment's pieces on a worker, while the window waits as for any
-// long work, and kept for the next request: a clipboard manager that reads the top list over
-// and over costs one writing of it. It goes with the selection it was made for.
+// long work, into an unnamed file on disk that is then lent to the window system as it is, and
+// kept for the next request: a clipboard manager that reads the top list over and over costs
+// one writing of it, and none of the program's memory. Where neither disk nor memory has room,
+// the program says so and gives nothing. It goes with the selection it was made for.
 class ClipboardData : public QMimeData {
 public:
     // Waits for `wait` to return, as long work waits: the window painting, its input held.
     using LongWait = std::function<void(const std::function<void()> &wait)>;
+    // Tells the user that a format could not be made for want of room.
+    using Refused = std::function<void()>;
 
     // `paneFont`: the font the RTF names for text whose format names none.
-    ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait);
+    ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, LongWait longWait, Refused refused = {});
 
     const store::Fragment &Copied() const { return shared_->fragment; }
 
@@ -40,16 +50,29 @@ protected:
 
 private:
     enum Format { kPlain, kRtf, kFormats };
-    // What a writing needs, shared with it: the clipboard may let this object go while the
-    // window waits (another program took the selection meanwhile).
+    // A format's bytes, once written.
+    struct Written {
+        std::shared_ptr<const base::SpilledBytes> bytes;
+        std::string_view text;
+    };
+    // What a writing needs, shared with the requests that wait for it: the clipboard may let
+    // this object go while the window waits (another program took the selection meanwhile).
     struct Shared {
+        Shared(store::Fragment copied, rtf::PaneFont font, LongWait waiting, Refused refusing)
+            : fragment(std::move(copied)), paneFont(std::move(font)), longWait(std::move(waiting)),
+              refused(std::move(refusing))
+        {
+        }
         store::Fragment fragment;
         rtf::PaneFont paneFont;
         LongWait longWait;
-        std::array<std::shared_future<QByteArray>, kFormats> written;
+        Refused refused;
+        std::array<std::shared_future<Written>, kFormats> writing;
+        std::array<std::optional<BorrowedBytes>, kFormats> lent;   // on the window's thread
     };
-    static QByteArray Written(const std::shared_ptr<Shared> &shared, Format format);
-    static QByteArray Write(const Shared &shared, Format format);
+    static QByteArray Lent(const std::shared_ptr<Shared> &shared, Format format);
+    static void Refuse(Shared &shared, Format format);
+    static Written Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont, Format format);
 
     std::shared_ptr<Shared> shared_;
 };

@@ -2,13 +2,16 @@
 #include "pane/widget/RichEdit.h"
 
 #include "base/LineEnds.h"
+#include "base/MemoryLeft.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/view/ClipboardData.h"
+#include "platform/HandlerCall.h"
 #include "platform/LongWork.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -22,7 +25,11 @@ QMimeData *TRichEdit::CopiedSelection()
         else
             wait();
     };
-    return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), RtfFont(), longWait);
+    // Said once the request is over, outside the clipboard's own handling of it.
+    const auto refused = [window = QPointer<QWidget>(window())] {
+        QTimer::singleShot(0, window, [] { CallHandler([] { throw base::MemoryRefused(); }); });
+    };
+    return new pane::view::ClipboardData(Document().Copy(selected.Start(), selected.End()), RtfFont(), longWait, refused);
 }
 
 void TRichEdit::Copy(QClipboard::Mode mode)

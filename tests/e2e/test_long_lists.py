@@ -8,6 +8,7 @@ import subprocess
 import threading
 import time
 
+import copied
 import harness
 import watching
 from harness import expect
@@ -169,23 +170,13 @@ def top_list_clipboard_is_read_twice(session):
     """The top limit's list (2,178,719,347 characters) selected and copied: another program
     reads it from the clipboard, right to the last byte, twice, and the window answers all the
     while; the second reading takes no new making of the list."""
-    session.type("4294967290")
-    session.key("Return")
-    pane = session.list_pane
-    # Screen readers' offsets address a window of 2^30 characters of a list longer than an int counts.
-    harness.wait_for(lambda: pane.character_count == 1 << 30, "the top list in the pane", timeout=4 * harness.TIMEOUT)
-    session.wait_focused(session.limit_field)
-    session.key("Tab")
-    session.wait_focused(pane)
-    session.key("ctrl+a")
-    session.key("ctrl+c")
+    copied.copy_top_list(session)
     made = subprocess.run("primesieve 4294967291 --print | tr '\\n' ' ' | sha256sum", shell=True,
                           capture_output=True, check=True, text=True).stdout.split()[0]
     watch = Watch(session)
     for reading in ("first", "second"):
         start = time.monotonic()
-        read = subprocess.run("xclip -o -selection clipboard | tee >(wc -c >&2) | sha256sum", shell=True,
-                              executable="/bin/bash", env=session.env, capture_output=True, text=True, timeout=240)
+        read = copied.read_clipboard(session, "sha256sum")
         print(f"{reading} reading: {read.stderr.strip()} bytes in {time.monotonic() - start:.2f} s")
         expect(read.stdout.split()[0] == made, f"the {reading} reading is not the list: {read.stderr.strip()} bytes")
     watch.stop()

@@ -13,8 +13,10 @@ import contextlib
 import os
 import subprocess
 
+import copied
 import harness
 import referred
+import watching
 from harness import PRIMES_TO_101, RESULTS_FILE, expect
 
 # The file to load: text in short lines, which the pane holds (there is no long run in the file
@@ -143,6 +145,12 @@ def search_beyond_the_address_space(session):
                      timeout=4 * harness.TIMEOUT)
 
 
+def spilled_files(session):
+    """The unnamed files of the program's own that it maps."""
+    with open(f"/proc/{session.process.pid}/maps") as maps:
+        return [line for line in maps if "tmp/#" in line and line.endswith("(deleted)\n")]
+
+
 def file_rewritten_short_of_memory(session):
     """A long paragraph that the pane refers to in its file, then memory short in the program's
     cgroup: another program's overwrite of the file waits only until the pane holds the text on
@@ -159,14 +167,56 @@ def file_rewritten_short_of_memory(session):
         print(f"another program's overwrite took {took:.2f} s")
         expect(took < 20, "the overwrite waited for the lease to time out")
         expect(session.process.poll() is None, "the program ended")
-        with open(f"/proc/{session.process.pid}/maps") as maps:
-            spilled = [line for line in maps if "tmp/#" in line and line.endswith("(deleted)\n")]
-        expect(spilled, "no unnamed file of the program's holds the text")
+        expect(spilled_files(session), "no unnamed file of the program's holds the text")
         referred.expect_reads_as_loaded(session, content)
+
+
+def top_list_copied_in_a_small_cgroup(session):
+    """The top list copied, then the program in a memory cgroup that leaves it 300 MB: another
+    program reads all 2,178,719,347 bytes from the clipboard, and the program goes on, without
+    keeping the text in memory of its own."""
+    if os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: the top list is beyond the sanitizers' time")
+        return
+    copied.copy_top_list(session)
+    with memory_cgroup_left(session, 300 << 20) as limited:
+        if not limited:
+            print("skipped: this machine lets the tests make no memory cgroup")
+            return
+        read = copied.read_clipboard(session)
+        expect(session.process.poll() is None, "the program ended")
+        expect(read.stderr.strip() == str(copied.TOP_LIST_BYTES), f"another program read {read.stderr.strip()} bytes")
+    anonymous = watching.status_kib(session.process.pid, "RssAnon") // 1024
+    print(f"anonymous memory once read: {anonymous} MiB")
+    expect(anonymous < 300, f"the program keeps {anonymous} MiB of its own")
+    # Once another program takes the clipboard, the copy's file goes too.
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=b"autre", env=session.env, check=True)
+    harness.wait_for(lambda: not spilled_files(session), "the copy's file to go", timeout=harness.TIMEOUT)
+
+
+def top_list_copied_beyond_the_address_space(session):
+    """The top list copied, then less address space left than its text: another program reads
+    nothing, the program says "Mémoire insuffisante." and goes on; once the limit is lifted, the
+    next reading has the whole list."""
+    if os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: the top list is beyond the sanitizers' time")
+        return
+    copied.copy_top_list(session)
+    limit_address_space(session, 1 << 30)
+    read = copied.read_clipboard(session)
+    expect(read.stderr.strip() == "0", f"another program read {read.stderr.strip()} bytes")
+    message = session.wait_box(harness.APPLICATION_TITLE)
+    expect(message == "Mémoire insuffisante.", f"box says {message!r}")
+    session.close_box(harness.APPLICATION_TITLE)
+    limit_address_space(session, None)
+    read = copied.read_clipboard(session)
+    expect(read.stderr.strip() == str(copied.TOP_LIST_BYTES), f"another program read {read.stderr.strip()} bytes")
 
 
 if __name__ == "__main__":
     harness.run_scenarios({"load_beyond_the_address_space": lambda session: load_refused(session, address_space_left),
                            "load_beyond_the_memory_cgroup": lambda session: load_refused(session, memory_cgroup_left),
                            "search_beyond_the_address_space": search_beyond_the_address_space,
-                           "file_rewritten_short_of_memory": file_rewritten_short_of_memory})
+                           "file_rewritten_short_of_memory": file_rewritten_short_of_memory,
+                           "top_list_copied_in_a_small_cgroup": top_list_copied_in_a_small_cgroup,
+                           "top_list_copied_beyond_the_address_space": top_list_copied_beyond_the_address_space})

@@ -4,12 +4,12 @@
 #include "base/MemoryLeft.h"
 #include "tests/platform/PlatformTestSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
+#include "tests/support/AddressSpace.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <fcntl.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -190,29 +190,6 @@ TEST_P(FileCutShort, WhileReadIsReadAgain)
 INSTANTIATE_TEST_SUITE_P(Readers, FileCutShort, testing::Bool(), [](const testing::TestParamInfo<bool> &caseInfo) {
     return caseInfo.param ? "Leased" : "OpenForWritingElsewhere";
 });
-
-// Caps the process's address space for the life of the object.
-class AddressSpaceLimit {
-public:
-    explicit AddressSpaceLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_AS, &previous_);
-        rlimit limit = previous_;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_AS, &limit);
-    }
-    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &previous_); }
-
-private:
-    rlimit previous_{};
-};
-
-rlim_t AddressSpaceInUse()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    EXPECT_TRUE(statm.open(QIODevice::ReadOnly));
-    return rlim_t(statm.readLine().split(' ').first().toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
-}
 
 TEST_F(ResultsFileTest, AFileTheAddressSpaceCannotMapIsRefusedForWantOfMemory)
 {
