@@ -21,11 +21,12 @@ struct CgroupFiles {
     std::string_view root;
     std::string_view limit;
     std::string_view usage;
-    std::string_view inactiveFile;   // the field of memory.stat
+    std::string_view inactiveFile;   // the fields of memory.stat
+    std::string_view activeFile;
 };
-constexpr CgroupFiles kCgroupV2{"/sys/fs/cgroup", "memory.max", "memory.current", "inactive_file"};
+constexpr CgroupFiles kCgroupV2{"/sys/fs/cgroup", "memory.max", "memory.current", "inactive_file", "active_file"};
 constexpr CgroupFiles kCgroupV1{"/sys/fs/cgroup/memory", "memory.limit_in_bytes", "memory.usage_in_bytes",
-                                "total_inactive_file"};
+                                "total_inactive_file", "total_active_file"};
 
 std::optional<std::uint64_t> NumberIn(std::string_view text)
 {
@@ -82,7 +83,8 @@ std::optional<std::string> CgroupPath(const std::string &text, std::string_view 
 
 // What the limits of a cgroup and of each cgroup above it leave: a limit binds its whole subtree.
 // "max", or no file, is no limit. The cgroup's usage counts the page cache of the files read,
-// which is given back before the limit kills; its inactive part is not counted.
+// which the system takes back, active or not, before the limit kills: it is not counted (a
+// big file read once would otherwise leave no room to search).
 std::optional<std::uint64_t> CgroupLeft(const ReadTextFile &read, const CgroupFiles &files, std::string path)
 {
     std::optional<std::uint64_t> left;
@@ -93,8 +95,11 @@ std::optional<std::uint64_t> CgroupLeft(const ReadTextFile &read, const CgroupFi
         if (limit && usage && limit->rfind("max", 0) != 0) {
             const std::optional<std::uint64_t> bound = NumberIn(*limit);
             std::optional<std::uint64_t> used = NumberIn(*usage);
-            if (const std::optional<std::string> stat = read(folder + "memory.stat"); stat && used)
-                *used -= std::min(*used, Field(*stat, files.inactiveFile, ' ').value_or(0));
+            if (const std::optional<std::string> stat = read(folder + "memory.stat"); stat && used) {
+                const std::uint64_t cache = Field(*stat, files.inactiveFile, ' ').value_or(0)
+                    + Field(*stat, files.activeFile, ' ').value_or(0);
+                *used -= std::min(*used, cache);
+            }
             if (bound && used) {
                 const std::uint64_t here = *bound > *used ? *bound - *used : 0;
                 left = std::min(left.value_or(here), here);

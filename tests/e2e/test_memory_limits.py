@@ -103,15 +103,20 @@ def expect_refusal(session):
 
 
 def search(session, limit, text):
+    """Searches up to `limit`; waits for `text` in the pane, unless it is None."""
     session.key("ctrl+a")
     session.type(str(limit))
     session.key("Return")
-    session.wait_text(session.list_pane, text)
+    if text is not None:
+        session.wait_text(session.list_pane, text)
 
 
 def load_refused(session, memory_left):
     """A file of text to hold twice as large as the memory the limit leaves: "Mémoire
     insuffisante.", the list stays in the pane, and the program searches again."""
+    if memory_left is memory_cgroup_left and os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: the sanitizers keep freed memory, beyond the cgroup's limit")
+        return
     search(session, 100, PRIMES_TO_101)
     with open(session.path(RESULTS_FILE), "wb") as file:
         file.write(SHORT_LINE * (FILE_BYTES // len(SHORT_LINE)))
@@ -125,6 +130,30 @@ def load_refused(session, memory_left):
         search(session, 1000, primes_to(1000))
         expect(session.process.poll() is None, "the program ended")
     expect(os.path.getsize(session.path(RESULTS_FILE)) == size, "the file changed")
+
+
+def saved_list_loads_in_less_memory_than_its_file(session):
+    """The list to 10^8 saved (a file of 51 MB), then a memory cgroup that leaves the program
+    less than half of that: the load tells the list from its text and holds next to nothing, so
+    it loads whole."""
+    if os.environ.get("QUORVANE_SANITIZED_BUILD"):
+        print("skipped: the sanitizers' memory is beyond the cgroup's limit")
+        return
+    search(session, 100000000, None)
+    harness.wait_for(lambda: session.list_pane.character_count == 51099000, "the list to 10^8",
+                     timeout=4 * harness.TIMEOUT)
+    session.key("ctrl+e")
+    harness.wait_for(lambda: os.path.exists(session.path(RESULTS_FILE))
+                     and os.path.getsize(session.path(RESULTS_FILE)) > 51099000, "the saved list")
+    search(session, 100, PRIMES_TO_101)
+    with memory_cgroup_left(session, 24 << 20) as limited:
+        if not limited:
+            print("skipped: this machine lets the tests make no memory cgroup")
+            return
+        session.key("ctrl+l")
+        harness.wait_for(lambda: session.list_pane.character_count == 51099000, "the loaded list",
+                         timeout=4 * harness.TIMEOUT)
+        expect(session.process.poll() is None, "the program ended")
 
 
 def search_beyond_the_address_space(session):
@@ -218,5 +247,6 @@ if __name__ == "__main__":
                            "load_beyond_the_memory_cgroup": lambda session: load_refused(session, memory_cgroup_left),
                            "search_beyond_the_address_space": search_beyond_the_address_space,
                            "file_rewritten_short_of_memory": file_rewritten_short_of_memory,
+                           "saved_list_loads_in_less_memory_than_its_file": saved_list_loads_in_less_memory_than_its_file,
                            "top_list_copied_in_a_small_cgroup": top_list_copied_in_a_small_cgroup,
                            "top_list_copied_beyond_the_address_space": top_list_copied_beyond_the_address_space})
