@@ -9,6 +9,7 @@
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/FaultPoint.h"
 #include "tests/platform/ResultsFileTestSupport.h"
+#include "tests/support/AddressSpace.h"
 #include "tests/support/CaseName.h"
 
 #include <QFile>
@@ -23,6 +24,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -177,8 +179,9 @@ int KeepThroughAnOverwrite(const QString &path, Shared &shared, const std::funct
         usleep(1000);
     if (ending != kDone)
         return ending;
+    // Lost, the bytes read blank: never the text another program wrote.
     if (!kept->Intact(0, kept->Length()))
-        return kLost;
+        return std::all_of(kept->Bytes(), kept->Bytes() + kept->Length(), [](char c) { return c == 0; }) ? kLost : kWrong;
     if (onDisk && !Spilled())
         return kNotSpilled;
     return std::string_view(kept->Bytes(), std::size_t(kept->Length()))
@@ -467,6 +470,27 @@ TEST_F(KeptUnderPressure, ACopyWhoseRoomIsTakenOutlastsAFullDiskAndShortMemory)
     ASSERT_EQ(outcome.wrong, "");
     ASSERT_NE(outcome.ending, 90) << "no small disk could be mounted";
     EXPECT_EQ(outcome.ending, kDone) << "not kept, or kept elsewhere than on the disk";
+    EXPECT_EQ(JudgeKept(outcome.ending, outcome.contents), "");
+}
+
+// Room taken on disk, and yet neither memory nor that disk takes the copy (a disk that fails
+// every write): once the time the system gives a lease's holder is nearly spent, the text is
+// said to be lost, and reads blank rather than as what the other program wrote.
+TEST_F(KeptUnderPressure, ACopyThatCannotBeMadeIsSaidLost)
+{
+    const QByteArray loaded(8 << 20, 'k');
+    const Outcome outcome = RunChild(
+        false, [&](const QString &path) { WriteFile(path, loaded); }, [] {},
+        [&](const QString &path, Shared &shared) {
+            return KeepThroughAnOverwrite(path, shared, [] {
+                const rlimit limit{AddressSpaceInUse() + (rlim_t(4) << 20), RLIM_INFINITY};
+                setrlimit(RLIMIT_AS, &limit);
+                FailNthCall({SYS_pwrite64}, 1, EIO, kEveryTime);
+            }, loaded);
+        },
+        Overwrite);
+    ASSERT_EQ(outcome.wrong, "");
+    EXPECT_EQ(outcome.ending, kLost);
     EXPECT_EQ(JudgeKept(outcome.ending, outcome.contents), "");
 }
 

@@ -2,10 +2,10 @@
 // often it is asked for, a long one while the window waits as for long work, into a file of
 // ours on disk that outlasts the copy for as long as a reader holds it; refused, and said so,
 // where neither disk nor memory has room.
-#include "base/KeptBytes.h"
 #include "pane/store/DocumentBuilder.h"
 #include "pane/view/ClipboardData.h"
 #include "tests/support/AddressSpace.h"
+#include "tests/support/LostText.h"
 
 #include <QTest>
 
@@ -117,20 +117,10 @@ TEST(ClipboardData, ACopyWithoutRoomIsRefusedAndSaidSo)
     EXPECT_EQ(data.data(kPlain).size(), qsizetype(list.size()));
 }
 
-// Text kept from a file that could not be saved from it when the file changed.
-class LostKeeper final : public base::BytesKeeper {
-public:
-    bool Reserve() override { return true; }
-    std::int64_t IntactLength() const override { return 0; }
-};
-
 TEST(ClipboardData, TextLostFromWhereItWasKeptIsNotGiven)
 {
     const std::string bytes(100000, 'x');
-    pane::store::DocumentBuilder builder;
-    builder.AppendDescribed(std::make_shared<base::KeptBytes>(bytes, std::make_shared<LostKeeper>()),
-                            FormatTable::kPaneFormat);
-    const pane::store::Document document = builder.Finish();
+    const pane::store::Document document = LostDocument(bytes);
     int refusals = 0;
     const pane::view::ClipboardData data(document.Copy(0, document.Length()), {}, Wait, [&] { ++refusals; });
     EXPECT_TRUE(data.data(kPlain).isEmpty());

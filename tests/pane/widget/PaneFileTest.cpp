@@ -3,6 +3,7 @@
 
 #include "pane/store/DocumentBuilder.h"
 #include "tests/support/DocumentChecks.h"
+#include "tests/support/LostText.h"
 
 #include <QDir>
 #include <QFile>
@@ -310,6 +311,16 @@ TEST_F(PaneTest, ANewFileGetsTheUsualPermissionsAndAReplacedOneKeepsItsOwn)
     ASSERT_EQ(chmod(QFile::encodeName(FileName()).constData(), 0640), 0);
     pane_.Lines->SaveToFile(FileName());
     EXPECT_EQ(mode(FileName()), 0640u);
+}
+
+// Text kept from the file loaded and lost since is not the user's: no save writes it.
+TEST_F(PaneTest, TextLostFromWhereItWasKeptIsNeverSaved)
+{
+    WriteFile(FileName(), "{\\rtf1 ancienne liste\\par}");
+    const std::string lost(100000, 'x');
+    pane_.SetDocument(LostDocument(lost));
+    EXPECT_EQ(ErrorOf([&] { pane_.Lines->SaveToFile(FileName()); }), QStringLiteral("Erreur à l'enregistrement du flux"));
+    EXPECT_EQ(ReadFile(FileName()), QByteArray("{\\rtf1 ancienne liste\\par}"));
 }
 
 TEST_F(PaneTest, AFolderOfThatNameGivesTheCreateError)
