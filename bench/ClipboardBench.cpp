@@ -45,6 +45,19 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// The floor of putting that many bytes where the system may reclaim them: a fresh file of the
+// same bytes, written a piece at a time, as cat would. False when it cannot be written.
+bool CopyToAFreshFile(const QString &file)
+{
+    QFile in(file);
+    QTemporaryFile out(QStringLiteral("/var/tmp/quorvane-bench-XXXXXX"));
+    std::vector<char> piece(std::size_t(4) << 20);
+    bool copied = in.open(QIODevice::ReadOnly) && out.open();
+    for (qint64 read; copied && (read = in.read(piece.data(), qint64(piece.size()))) > 0;)
+        copied = out.write(piece.data(), read) == read;
+    return copied;
+}
+
 void BM_PaneCopyText(benchmark::State &state)
 {
     const base::ListText &list = ListTo(static_cast<std::uint32_t>(state.range(0)));
@@ -67,6 +80,11 @@ void BM_PaneCopyText(benchmark::State &state)
             state.SkipWithError("the peer's file could not be written");
     }
     const pane::store::Document &document = shown.pane.Document();
+    // Once first, untimed: the memory the system gives a program for the first time costs far
+    // more on some machines than memory it gave before, and the copy and its peer should meet
+    // the same.
+    if (!CopyToAFreshFile(file))
+        state.SkipWithError("the peer's copy could not be written");
     for (auto _ : state) {
         const double anonymousBefore = AnonymousMegabytes();
         auto start = std::chrono::steady_clock::now();
@@ -79,19 +97,9 @@ void BM_PaneCopyText(benchmark::State &state)
             if (text.size() != qsizetype(list.size()))
                 state.SkipWithError("the copy is not the list");
         }
-        // The floor of putting that many bytes where the system may reclaim them: a fresh file
-        // of the same bytes, written a piece at a time, as cat would.
         start = std::chrono::steady_clock::now();
-        {
-            QFile in(file);
-            QTemporaryFile out(QStringLiteral("/var/tmp/quorvane-bench-XXXXXX"));
-            std::vector<char> piece(std::size_t(4) << 20);
-            bool copied = in.open(QIODevice::ReadOnly) && out.open();
-            for (qint64 read; copied && (read = in.read(piece.data(), qint64(piece.size()))) > 0;)
-                copied = out.write(piece.data(), read) == read;
-            if (!copied)
-                state.SkipWithError("the peer's copy could not be written");
-        }
+        if (!CopyToAFreshFile(file))
+            state.SkipWithError("the peer's copy could not be written");
         state.counters["write_file_s"] = SecondsSince(start);
         start = std::chrono::steady_clock::now();
         QFile in(file);
