@@ -93,12 +93,13 @@ std::string JudgeSave(int ending, const QStringList &contents)
     return "the save ended in an unknown way";
 }
 
-int Load(const QString &path)
+// Loads the file, which should read as `expected`.
+int Load(const QString &path, const QByteArray &expected)
 {
     try {
         QByteArray read;
         ReadResultsFile(path, [&](std::string_view bytes, const auto &) { read = QByteArray(bytes.data(), qsizetype(bytes.size())); });
-        return read == kOld ? kDone : kWrong;
+        return read == expected ? kDone : kWrong;
     } catch (const Exception &error) {
         return EndingOf(error.Message, path);
     } catch (const std::bad_alloc &) {
@@ -111,20 +112,6 @@ void KilledMidCopy(const QString &path)
 {
     WriteFile(path, kNew.left(kNew.size() / 2) + kOld.mid(kNew.size() / 2));
     WriteFile(NewJournalPath(path, StatusOf(path)), kNew);
-}
-
-// The load finishes the save, or refuses to show the half-written file.
-int LoadFinishing(const QString &path)
-{
-    try {
-        QByteArray read;
-        ReadResultsFile(path, [&](std::string_view bytes, const auto &) { read = QByteArray(bytes.data(), qsizetype(bytes.size())); });
-        return read == kNew ? kDone : kWrong;
-    } catch (const Exception &error) {
-        return EndingOf(error.Message, path);
-    } catch (const std::bad_alloc &) {
-        return kOtherError;
-    }
 }
 
 std::string JudgeFinishing(int ending, const QStringList &contents)
@@ -239,8 +226,9 @@ const Scenario kScenarios[] = {
     {"SaveInPlace", true, [](const QString &path) { WriteFile(path, kOld); },
      [](const QString &path, Shared &) { return Save(path); }, nullptr, JudgeSave},
     {"Load", false, [](const QString &path) { WriteFile(path, kOld); },
-     [](const QString &path, Shared &) { return Load(path); }, nullptr, JudgeLoad},
-    {"LoadFinishingAKilledSave", true, KilledMidCopy, [](const QString &path, Shared &) { return LoadFinishing(path); },
+     [](const QString &path, Shared &) { return Load(path, kOld); }, nullptr, JudgeLoad},
+    // The load finishes the save, or refuses to show the half-written file.
+    {"LoadFinishingAKilledSave", true, KilledMidCopy, [](const QString &path, Shared &) { return Load(path, kNew); },
      nullptr, JudgeFinishing},
     {"SaveInPlaceOverWhatIsKept", true, [](const QString &path) { WriteFile(path, kOld); },
      [](const QString &path, Shared &) { return SaveOverWhatIsKept(path); }, nullptr, JudgeSaveOverWhatIsKept},
@@ -258,7 +246,11 @@ protected:
         ASSERT_NE(memory, MAP_FAILED);
         shared_ = new (memory) Shared;
     }
-    void TearDown() override { munmap(shared_, sizeof(Shared)); }
+    void TearDown() override
+    {
+        munmap(shared_, sizeof(Shared));
+        ResultsFileTest::TearDown();
+    }
 
     struct Outcome {
         std::string wrong;      // what went wrong outside the operation, or ""

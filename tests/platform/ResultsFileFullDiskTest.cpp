@@ -43,12 +43,6 @@ std::ostream &operator<<(std::ostream &out, const FullDiskCase &c) { return out 
 
 class FullDisk : public ResultsFileTest, public testing::WithParamInterface<FullDiskCase> {
 protected:
-    void TearDown() override
-    {
-        if (!mounted_.isEmpty())
-            umount2(QFile::encodeName(mounted_).constData(), MNT_DETACH);
-    }
-
     // The folder for the results file, on a small file system of its own where the case asks;
     // empty, with the reason, when it cannot be had.
     QString Folder(std::string &reason)
@@ -63,10 +57,8 @@ protected:
             reason = std::string("this system lets no small tmpfs be mounted: ") + std::strerror(errno);
             return {};
         }
-        return mounted_ = folder;
+        return UnmountAtTheEnd(folder);
     }
-
-    QString mounted_;
 };
 
 void LimitFileSize()

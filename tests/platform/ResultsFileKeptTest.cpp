@@ -124,12 +124,6 @@ std::ostream &operator<<(std::ostream &out, const MountCase &c) { return out << 
 
 class LeaseMissesWriters : public ResultsFileTest, public testing::WithParamInterface<MountCase> {
 protected:
-    void TearDown() override
-    {
-        if (!mounted_.isEmpty())
-            umount2(QFile::encodeName(mounted_).constData(), MNT_DETACH);
-    }
-
     // The folder the mount shows, over `under`, the folder that writers elsewhere write; empty,
     // with the reason, when it cannot be mounted here.
     QString Mounted(const QString &under, std::string &reason)
@@ -155,10 +149,8 @@ protected:
             reason = "this system mounts no such file system here";
             return {};
         }
-        return mounted_ = shown;
+        return UnmountAtTheEnd(shown);
     }
-
-    QString mounted_;
 };
 
 TEST_P(LeaseMissesWriters, ReadsTheFileWithoutKeepingIt)

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,6 +39,12 @@ void Symlink(const QString &target, const QString &link)
 void MakeFifo(const QString &path)
 {
     ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+}
+
+void ResultsFileTest::TearDown()
+{
+    for (const QString &folder : mounted_)
+        umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
 }
 
 std::string SkipReason(Runner runner)

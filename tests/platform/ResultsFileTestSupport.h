@@ -23,15 +23,26 @@ inline void PrintTo(const QString &text, std::ostream *out)
     *out << '"' << text.toStdString() << '"';
 }
 
-// A fresh temporary folder for results files.
+// A fresh temporary folder for results files, and the file systems a test mounts in it, taken
+// down at its end.
 class ResultsFileTest : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder_.isValid()); }
+    void TearDown() override;
 
     QString Path(const QString &name) const { return folder_.filePath(name); }
     QString ResultsPath() const { return Path(QStringLiteral("Nombre premier.txt")); }
+    // `folder` was mounted on: unmount it at the end.
+    QString UnmountAtTheEnd(const QString &folder)
+    {
+        mounted_ << folder;
+        return folder;
+    }
 
     QTemporaryDir folder_;
+
+private:
+    QStringList mounted_;
 };
 
 // The message of the Exception that `action` throws, or "" when it throws none.

@@ -136,7 +136,11 @@ QString OtherName(const QString &resultsPath)
 
 class SaveASharedFile : public ResultsFileTest, public testing::WithParamInterface<SharedFileCase> {
 protected:
-    void TearDown() override { AllowNewFiles(FolderOf(SharedPath())); }
+    void TearDown() override
+    {
+        AllowNewFiles(FolderOf(SharedPath()));
+        ResultsFileTest::TearDown();
+    }
     // In a folder of its own, which a case may close to new files.
     QString SharedPath() const { return Path(QStringLiteral("partagé/Nombre premier.txt")); }
 };
