@@ -3,10 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QHBoxLayout>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -33,6 +37,8 @@ using namespace std::chrono_literals;
 constexpr auto kBusyAfter = 250ms;
 constexpr auto kProgressEvery = 100ms;
 constexpr int kProgressSteps = 1000;
+// Between the bar and the edges of the menus it sits beside.
+constexpr int kBarMargin = 3;
 
 bool IsInput(QEvent::Type type)
 {
@@ -63,6 +69,14 @@ bool IsInput(QEvent::Type type)
     }
 }
 
+// A progress bar as large as it is made, so that the menus it sits beside keep their height.
+class FittedBar : public QProgressBar {
+public:
+    using QProgressBar::QProgressBar;
+    QSize sizeHint() const override { return minimumSize(); }
+    QSize minimumSizeHint() const override { return minimumSize(); }
+};
+
 // While work runs: keys and clicks wait in the window system's queue until it ends, as in a
 // window whose one thread is busy, and then go where they would have gone, shortcuts and all;
 // what is handed to a widget directly meanwhile (a drop, a program's own event) goes nowhere.
@@ -84,7 +98,9 @@ public:
         qApp->removeEventFilter(this);
         if (bar_)
             QApplication::restoreOverrideCursor();
-        delete bar_;
+        if (QMenuBar *const menus = MenuBarOf(window_); menus && menus->cornerWidget(Qt::TopRightCorner) == shown_)
+            menus->setCornerWidget(nullptr, Qt::TopRightCorner);
+        delete shown_;
     }
 
     bool CloseWanted() const { return closeWanted_; }
@@ -105,14 +121,32 @@ private:
     void ShowBusy()
     {
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        bar_ = new QProgressBar(window_);
+        if (QMenuBar *const menus = MenuBarOf(window_)) {
+            // Beside the menus, where it hides no text, a little inside their height, which
+            // stays as it is.
+            shown_ = new QWidget(window_);
+            auto *margins = new QHBoxLayout(shown_);
+            margins->setContentsMargins(0, kBarMargin, 2 * kBarMargin, kBarMargin);
+            bar_ = new FittedBar(shown_);
+            bar_->setFixedSize(std::max(menus->width() / 3, 1), std::max(menus->height() - 2 * kBarMargin, 1));
+            margins->addWidget(bar_);
+            menus->setCornerWidget(shown_, Qt::TopRightCorner);
+        } else {
+            shown_ = bar_ = new FittedBar(window_);
+            const int height = bar_->QProgressBar::sizeHint().height();
+            bar_->setGeometry(0, window_->height() - height, window_->width(), height);
+        }
         bar_->setTextVisible(false);
-        const int height = bar_->sizeHint().height();
-        bar_->setGeometry(0, window_->height() - height, window_->width(), height);
         ShowProgress();
-        bar_->show();
-        bar_->raise();
+        shown_->show();
+        shown_->raise();
         update_.start(kProgressEvery);
+    }
+
+    static QMenuBar *MenuBarOf(QWidget *window)
+    {
+        const auto *mainWindow = qobject_cast<QMainWindow *>(window);
+        return mainWindow ? qobject_cast<QMenuBar *>(mainWindow->menuWidget()) : nullptr;
     }
 
     void ShowProgress()
@@ -130,6 +164,7 @@ private:
     WorkProgress &progress_;
     QTimer showBusy_;
     QTimer update_;
+    QWidget *shown_ = nullptr;   // the bar, or what holds it beside the menus
     QProgressBar *bar_ = nullptr;
     bool closeWanted_ = false;
 };

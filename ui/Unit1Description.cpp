@@ -5,11 +5,11 @@
 #include "base/Windows1252.h"
 #include "primes/PrimeListRecognizer.h"
 #include "primes/Verdict.h"
+#include "platform/BottomAlignment.h"
 #include "ui/WindowFont.h"
 
 #include <QMenuBar>
 #include <QPalette>
-#include <QVBoxLayout>
 
 #include <cstdint>
 #include <limits>
@@ -41,17 +41,13 @@ void TForm1::CreateComponents()
     move(242, 112);
     setPalette(ButtonFacePalette(palette()));
 
-    // The client area: the controls keep their designed places in the upper part, and the
-    // list pane is docked to the bottom, keeping its height and spanning the width.
+    // The client area: the controls keep their designed places, and the list pane is docked to
+    // the bottom, keeping its height and spanning the width.
     auto *clientArea = new QWidget(this);
-    auto *dock = new QVBoxLayout(clientArea);
-    dock->setContentsMargins(0, 0, 0, 0);
-    dock->setSpacing(0);
-    auto *upperArea = new QWidget(clientArea);
-    dock->addWidget(upperArea, 1);
+    clientArea->resize(kClientWidth, kClientHeight);
     setCentralWidget(clientArea);
 
-    RxLabel1 = new TRxLabel(upperArea);
+    RxLabel1 = new TRxLabel(clientArea);
     RxLabel1->setGeometry(216, 0, 249, 57);
     RxLabel1->SetCaption(QString::fromUtf8(
         "Attention, les nombres premiers vont être calculés\r\n"
@@ -59,19 +55,19 @@ void TForm1::CreateComponents()
         "valeur au maximum qui sera supérieur à cette\r\n"
         "valeur à cause d'une optimisation."));
 
-    Label1 = new TLabel(upperArea);
+    Label1 = new TLabel(clientArea);
     Label1->setGeometry(384, 24, 17, 17);
     Label1->SetCaption(QStringLiteral("A\r\nB"));
     Label1->setVisible(false);
 
-    Label2 = new TLabel(upperArea);
+    Label2 = new TLabel(clientArea);
     Label2->setGeometry(75, 64, 398, 13);
 
-    Button1 = new TButton(upperArea);
+    Button1 = new TButton(clientArea);
     Button1->setGeometry(16, 8, 75, 25);
     Button1->setText(QStringLiteral("Chercher"));
 
-    CurrencyEdit1 = new TCurrencyEdit(upperArea);
+    CurrencyEdit1 = new TCurrencyEdit(clientArea);
     CurrencyEdit1->setGeometry(104, 8, 97, 18);
     CurrencyEdit1->setAccessibleName(QStringLiteral("Limite"));
     CurrencyEdit1->SetDecimalPlaces(0);
@@ -83,13 +79,13 @@ void TForm1::CreateComponents()
 
     RichEdit1 = new TRichEdit(clientArea);
     RichEdit1->setAccessibleName(QStringLiteral("Liste des nombres premiers"));
-    RichEdit1->setFixedHeight(kListPaneHeight);
+    RichEdit1->setGeometry(0, 80, kClientWidth, kListPaneHeight);
+    AlignToBottom(RichEdit1);
     // A list loaded from the file is described as the search's is, not held.
     static const TPrimeListRecognizer primeLists;
     RichEdit1->Lines->DescribeWith(&primeLists);
-    dock->addWidget(RichEdit1);
 
-    CurrencyEdit2 = new TCurrencyEdit(upperArea);
+    CurrencyEdit2 = new TCurrencyEdit(clientArea);
     CurrencyEdit2->setGeometry(80, 40, 97, 18);
     CurrencyEdit2->setAccessibleName(QString::fromUtf8("Nombre à tester"));
     CurrencyEdit2->SetDisplayFormat(QStringLiteral(",0"));

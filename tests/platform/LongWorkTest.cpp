@@ -10,6 +10,8 @@
 #include "tests/platform/PlatformTestSupport.h"
 
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QProgressBar>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +82,32 @@ TEST_F(LongWork, PastAQuarterSecondThePointerIsBusyAndTheProgressShows)
     EXPECT_EQ(shown, 50);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(window.findChildren<QProgressBar *>().isEmpty());
+}
+
+// In a window with menus, the progress shows beside them, over none of the window's text, and
+// the menus keep their height.
+TEST(LongWorkInAWindowWithMenus, ShowsTheProgressBesideTheMenus)
+{
+    QMainWindow window;
+    window.menuBar()->addMenu(QStringLiteral("&Fichier"));
+    window.setCentralWidget(new QWidget);
+    window.resize(482, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int menusHeight = window.menuBar()->height();
+    QRect bar;
+    int heightMeanwhile = 0;
+    QTimer::singleShot(500ms, [&] {
+        if (const QList<QProgressBar *> bars = window.findChildren<QProgressBar *>(); bars.size() == 1)
+            bar = QRect(bars.front()->mapTo(&window, QPoint(0, 0)), bars.front()->size());
+        heightMeanwhile = window.menuBar()->height();
+    });
+    RunLongWork(&window, [](WorkProgress &) { std::this_thread::sleep_for(700ms); });
+    ASSERT_FALSE(bar.isEmpty()) << "no progress showed";
+    EXPECT_TRUE(window.menuBar()->geometry().contains(bar));
+    EXPECT_FALSE(bar.intersects(window.centralWidget()->geometry()));
+    EXPECT_EQ(heightMeanwhile, menusHeight);
+    EXPECT_EQ(window.menuBar()->cornerWidget(Qt::TopRightCorner), nullptr);
 }
 
 TEST_F(LongWork, TheWindowAnswersButTakesNoKeyMeanwhile)

@@ -37,13 +37,19 @@ TEST_F(FormDescription, EveryControlInItsPlace)
     }
 }
 
+// Taller, wider, and shorter than the pane with the controls above it: the pane keeps its
+// height on the bottom edge, spanning the width, and covers what is above when there is no room.
 TEST_F(FormDescription, ListPaneStaysDockedToTheBottom)
 {
-    form->resize(700, form->height() + 150);
-    QTest::qWait(0);
-    const QWidget *client = form->centralWidget();
-    EXPECT_EQ(form->RichEdit1->geometry(), QRect(0, client->height() - 192, 700, 192));
-    EXPECT_EQ(form->Button1->mapTo(client, QPoint(0, 0)), QPoint(16, 8));
+    for (const QSize clientSize : {QSize(700, 422), QSize(482, 210), QSize(482, 150), QSize(300, 100)}) {
+        form->resize(clientSize.width(), form->menuBar()->height() + clientSize.height());
+        QTest::qWait(0);
+        const QWidget *client = form->centralWidget();
+        ASSERT_EQ(client->size(), clientSize);
+        EXPECT_EQ(form->RichEdit1->geometry(), QRect(0, clientSize.height() - 192, clientSize.width(), 192))
+            << clientSize.height() << " tall";
+        EXPECT_EQ(form->Button1->mapTo(client, QPoint(0, 0)), QPoint(16, 8));
+    }
 }
 
 TEST_F(FormDescription, TextsAndAccessibleNames)
