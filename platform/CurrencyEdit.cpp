@@ -261,6 +261,11 @@ void TCurrencyEdit::keyPressEvent(QKeyEvent *event)
         MessageBeep();
         return;
     }
+    // Shift+F10 opens the context menu, as the Menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        ShowContextMenu(KeyboardMenuPoint());
+        return;
+    }
     const QString typed = CharactersOf(*event);
     QString key = typed;
     if (!typed.isEmpty() && (!HandOver(key) || key.isEmpty()))
@@ -361,6 +366,17 @@ void TCurrencyEdit::mouseReleaseEvent(QMouseEvent *event)
 
 void TCurrencyEdit::contextMenuEvent(QContextMenuEvent *event)
 {
+    ShowContextMenu(event->reason() == QContextMenuEvent::Keyboard ? KeyboardMenuPoint() : event->globalPos());
+}
+
+QPoint TCurrencyEdit::KeyboardMenuPoint() const
+{
+    // Under the caret, so that the text stays readable.
+    return mapToGlobal(cursorRect().bottomLeft() + QPoint(0, 1));
+}
+
+void TCurrencyEdit::ShowContextMenu(const QPoint &globalPos)
+{
     QMenu *menu = createStandardContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
     for (QAction *action : menu->actions()) {
@@ -370,7 +386,7 @@ void TCurrencyEdit::contextMenuEvent(QContextMenuEvent *event)
                     [this] { PasteChecked(QGuiApplication::clipboard()->text()); });
         }
     }
-    menu->popup(event->globalPos());
+    menu->popup(globalPos);
 }
 
 void TCurrencyEdit::Regroup()

@@ -64,6 +64,8 @@ private:
     void Regroup();
     void Leave(Qt::FocusReason reason);
     void RefuseLeaving(const QString &cleanText);
+    QPoint KeyboardMenuPoint() const;
+    void ShowContextMenu(const QPoint &globalPos);
 
     long double value_ = 0;
     long double minValue_ = 0;

@@ -221,6 +221,22 @@ const auto kPasteWays = ::testing::Values(PasteWay::CtrlV, PasteWay::ShiftInsert
 INSTANTIATE_TEST_SUITE_P(Pastes, PasteTest, ::testing::Combine(::testing::ValuesIn(kPasteCases), kPasteWays),
                          PasteTestName<PasteCase>);
 
+// Shift+F10 opens the field's context menu, as the Menu key does, under the caret.
+TEST_F(NumericFieldTest, ShiftF10OpensTheContextMenuInEitherField)
+{
+    for (TCurrencyEdit *field : {limit, number}) {
+        Edit(*field, QStringLiteral("12"));
+        QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+        QWidget *menu = QApplication::activePopupWidget();
+        ASSERT_NE(menu, nullptr) << field->accessibleName().toStdString();
+        const QRect caret = field->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(menu->pos(), field->mapToGlobal(caret.bottomLeft() + QPoint(0, 1)));
+        EXPECT_EQ(field->text(), QStringLiteral("12")) << "Shift+F10 typed something";
+        menu->close();
+    }
+    EXPECT_EQ(beeps.count, 0);
+}
+
 // Zeros before 1234567 pasted over the limit field's whole text: regrouped, 30,000 zeros
 // make more characters than a line edit holds, 20,000 do not.
 struct LongPasteCase {
