@@ -18,16 +18,24 @@ install(FILES ${packaging}/${QUORVANE_APP_ID}.metainfo.xml DESTINATION ${CMAKE_I
 # Debian keeps the change log and manual pages compressed, without time stamps.
 configure_file(${packaging}/changelog.in ${packaged}/source/changelog @ONLY)
 set(compressed)
-foreach(document ${packaged}/source/changelog ${packaging}/quorvane.1)
-  get_filename_component(name ${document} NAME)
-  add_custom_command(OUTPUT ${packaged}/${name}.gz
-    COMMAND ${CMAKE_COMMAND} -E copy ${document} ${packaged}/${name}
-    COMMAND gzip -9nf ${packaged}/${name}
-    DEPENDS ${document} VERBATIM)
-  list(APPEND compressed ${packaged}/${name}.gz)
+foreach(document "source/changelog;changelog" "quorvane.1;quorvane.1" "fr/quorvane.1;fr/quorvane.1")
+  list(GET document 0 from)
+  list(GET document 1 to)
+  set(original ${packaging}/${from})
+  if(NOT EXISTS ${original})
+    set(original ${packaged}/${from})   # made here, as the change log is
+  endif()
+  get_filename_component(folder ${packaged}/${to} DIRECTORY)
+  add_custom_command(OUTPUT ${packaged}/${to}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
+    COMMAND ${CMAKE_COMMAND} -E copy ${original} ${packaged}/${to}
+    COMMAND gzip -9nf ${packaged}/${to}
+    DEPENDS ${original} VERBATIM)
+  list(APPEND compressed ${packaged}/${to}.gz)
 endforeach()
 add_custom_target(quorvane_packaged_docs ALL DEPENDS ${compressed})
 install(FILES ${packaged}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${packaged}/fr/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/fr/man1)
 install(FILES ${packaging}/copyright ${packaged}/changelog.gz DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 
 set(CPACK_VERBATIM_VARIABLES ON)

@@ -27,6 +27,12 @@ echo "$deb"
 [[ $(basename "$deb") == "quorvane_${QUORVANE_TEST_VERSION:-1.0.0}_amd64.deb" ]] ||
   fail "unexpected package name $(basename "$deb")"
 
+step "built again, the same bytes"
+cp "$deb" "$work/first.deb"
+sleep 1   # a time stamp left free would differ
+"$root/scripts/package" >/dev/null
+cmp "$work/first.deb" "$deb" || fail "two builds of one commit differ"
+
 step "lintian"
 lintian --fail-on error "$deb"
 
@@ -38,6 +44,9 @@ for icon in 16x16 24x24 32x32 48x48 64x64 128x128 256x256; do
   [ -s "$work/tree/usr/share/icons/hicolor/$icon/apps/quorvane.png" ] || fail "no $icon icon"
 done
 [ -s "$work/tree/usr/share/icons/hicolor/scalable/apps/quorvane.svg" ] || fail "no SVG icon"
+for page in man/man1 man/fr/man1; do
+  [ -s "$work/tree/usr/share/$page/quorvane.1.gz" ] || fail "no manual page in $page"
+done
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for needed in fonts-liberation2 libqt6widgets6 libstdc++6; do
