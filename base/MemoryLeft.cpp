@@ -2,16 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <new>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
-#ifdef __unix__
-#include <sys/resource.h>
-#endif
 
 namespace base {
 namespace {
@@ -118,20 +113,6 @@ std::optional<std::uint64_t> Least(std::optional<std::uint64_t> a, std::optional
     return std::min(*a, *b);
 }
 
-// A file of the system that fails as it is read is no reading: the stream library would throw.
-std::optional<std::string> ReadWhole(const std::string &path)
-{
-    try {
-        std::ifstream file(path);
-        if (!file)
-            return std::nullopt;
-        std::string text(std::istreambuf_iterator<char>(file), {});
-        return file.bad() ? std::nullopt : std::optional(std::move(text));
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
-
 } // namespace
 
 std::optional<std::uint64_t> MemoryLeft(const ReadTextFile &read, std::optional<std::uint64_t> addressSpaceLimit)
@@ -155,17 +136,6 @@ std::optional<std::uint64_t> MemoryLeft(const ReadTextFile &read, std::optional<
         left = Least(left, *addressSpaceLimit > used ? *addressSpaceLimit - used : 0);
     }
     return left;
-}
-
-std::optional<std::uint64_t> MemoryLeftNow()
-{
-    std::optional<std::uint64_t> addressSpaceLimit;
-#ifdef __unix__
-    rlimit limit{};
-    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-        addressSpaceLimit = limit.rlim_cur;
-#endif
-    return MemoryLeft(ReadWhole, addressSpaceLimit);
 }
 
 void RefuseUnlessMemoryFor(std::uint64_t bytes)

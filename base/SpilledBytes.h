@@ -7,11 +7,12 @@
 namespace base {
 
 // Bytes written once from start to end, then read where they lie for as long as the object
-// lives. They go to an unnamed file of ours on disk, mapped once written, whose pages the
-// system writes out and drops rather than kill a program for, and which never holds more than
-// a few of them unwritten; in memory when they are few (under a megabyte expected) or no disk
-// has room, and only while the memory left allows. A text of gigabytes made for another program (a copy of the whole list) costs
-// the program next to nothing of its own memory.
+// lives. On Linux they go to an unnamed file of ours on disk, mapped once written, whose pages
+// the system writes out and drops rather than kill a program for, and which never holds more
+// than a few of them unwritten; in memory when they are few (under a megabyte expected) or no
+// disk has room, and only while the memory left allows. A text of gigabytes made for another
+// program (a copy of the whole list) costs the program next to nothing of its own memory. On
+// Windows, whose clipboard takes a copy of its own, they are held in memory.
 class SpilledBytes {
 public:
     // Room for `expected` bytes is asked for first: throws MemoryRefused when neither disk nor

@@ -1,5 +1,7 @@
 #include "platform/LongWork.h"
 
+#include "platform/WakeSignal.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,20 +16,8 @@
 #include <chrono>
 #include <exception>
 #include <new>
-#include <optional>
 #include <thread>
 #include <utility>
-
-#ifdef Q_OS_LINUX
-#include "base/FileDescriptor.h"
-
-#include <QSocketNotifier>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
-
-#include <cstdint>
-#endif
 
 namespace {
 
@@ -169,51 +159,6 @@ private:
     bool closeWanted_ = false;
 };
 
-#ifdef Q_OS_LINUX
-// The worker's word to the window's event loop that there is something to do (something to
-// show, or the work's end): a write to an event descriptor rather than an event posted into
-// Qt's queue, so that the worker touches nothing of Qt's and the hand-over is a system call
-// that thread checkers see for what it is. Should the system have no descriptor to give, Qt's
-// queue carries the word.
-class WakeSignal {
-public:
-    WakeSignal(QEventLoop &loop, std::function<void()> woken)
-        : loop_(loop), woken_(std::move(woken)), descriptor_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
-    {
-        if (!descriptor_.IsOpen())
-            return;
-        notifier_.emplace(descriptor_.Get(), QSocketNotifier::Read);
-        QObject::connect(&*notifier_, &QSocketNotifier::activated, &loop_, [this] {
-            std::uint64_t count = 0;
-            if (read(descriptor_.Get(), &count, sizeof count) == sizeof count)
-                woken_();
-        });
-    }
-
-    void Send()
-    {
-        const std::uint64_t one = 1;
-        if (!descriptor_.IsOpen() || write(descriptor_.Get(), &one, sizeof one) != sizeof one)
-            QMetaObject::invokeMethod(&loop_, woken_, Qt::QueuedConnection);
-    }
-
-private:
-    QEventLoop &loop_;
-    std::function<void()> woken_;
-    base::FileDescriptor descriptor_;
-    std::optional<QSocketNotifier> notifier_;
-};
-#else
-class WakeSignal {
-public:
-    WakeSignal(QEventLoop &loop, std::function<void()> woken) : loop_(loop), woken_(std::move(woken)) {}
-    void Send() { QMetaObject::invokeMethod(&loop_, woken_, Qt::QueuedConnection); }
-
-private:
-    QEventLoop &loop_;
-    std::function<void()> woken_;
-};
-#endif
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <bitset>
-#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,13 +12,14 @@ inline constexpr int kWindows1252 = 1252;
 // "the document's own" and those we do not know.
 int CodePageOfCharset(int charset);
 
-// Decodes 8-bit text of any Windows code page into UTF-16, through glibc's iconv for all but
-// Windows-1252. Bytes that the code page does not map become U+FFFD. A run of text may come in
-// pieces, so that a long run is never held whole: the converter's state carries from one piece
-// to the next, and a character cut at the end of a piece waits for it.
+// Decodes 8-bit text of any Windows code page into UTF-16, through the system's converters for
+// all but Windows-1252 (glibc's iconv, or Windows' own), the same text either way. Bytes that the
+// code page does not map become U+FFFD. A run of text may come in pieces, so that a long run is
+// never held whole: a character cut at the end of a piece waits for the next, and so does a
+// letter that an accent in the next piece may still join.
 class CodePageDecoder {
 public:
-    CodePageDecoder() = default;
+    CodePageDecoder();
     CodePageDecoder(const CodePageDecoder &) = delete;
     CodePageDecoder &operator=(const CodePageDecoder &) = delete;
     ~CodePageDecoder();
@@ -31,14 +31,13 @@ public:
     // back comes out.
     void AppendLast(int codePage, std::string_view bytes, std::u16string &out);
 
+    // The system's converters, one for each code page in use (CodePageIconv.cpp,
+    // CodePageWindows.cpp).
+    struct Converters;
+
 private:
     std::size_t Decode(int codePage, std::string_view bytes, std::u16string &out, bool last);
-    void *ConverterFor(int codePage);   // an iconv_t, or nullptr when iconv lacks the page
-    std::map<int, void *> converters_;
-    // Windows code pages are 16-bit numbers; one that iconv lacks is asked for once, so that a
-    // file naming thousands of them costs no more than a bit each.
-    std::bitset<65536> missing_;
-    void *runConverter_ = nullptr;   // the converter a run is under way in
+    std::unique_ptr<Converters> converters_;
 };
 
 } // namespace pane::rtf

@@ -2,9 +2,7 @@
 
 #include <QtGlobal>
 
-#ifdef Q_OS_LINUX
 #include <fcntl.h>
-#endif
 
 // A file whose data the kernel starts writing to disk while the rest is still being written
 // to it. A save ends by waiting until the whole file is on disk; for a list of hundreds of
@@ -19,13 +17,11 @@ protected:
     qint64 writeData(const char *data, qint64 length) override
     {
         const qint64 written = File::writeData(data, length);
-#ifdef Q_OS_LINUX
         if (written > 0 && (unwritten_ += written) >= kStep) {
             // Only starts the writing of what is dirty and not yet under way: it never waits.
             sync_file_range(this->handle(), 0, 0, SYNC_FILE_RANGE_WRITE);
             unwritten_ = 0;
         }
-#endif
         return written;
     }
 

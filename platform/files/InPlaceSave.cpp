@@ -2,7 +2,7 @@
 
 #include "base/Uninterrupted.h"
 #include "platform/files/EarlyWriteback.h"
-#include "platform/files/SaveErrors.h"
+#include "platform/files/ResultsFileErrors.h"
 #include "platform/files/SaveJournal.h"
 #include "platform/files/SyncToDisk.h"
 

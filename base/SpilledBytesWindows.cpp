@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <string>
 
-// Where files cannot be mapped, the bytes are held in memory, while the memory left allows.
+// Windows: the clipboard copies what it is given into memory of its own anyway, so the bytes are
+// held in memory, while the memory left allows.
 
 namespace base {
 namespace {

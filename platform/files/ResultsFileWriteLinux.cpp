@@ -1,26 +1,22 @@
+// The results file saved on Linux: replaced whole where the new file can keep the old one's
+// identity and attributes, in place with a journal where it cannot (see ResultsFile.h).
 #include "platform/files/ResultsFile.h"
 
 #include "platform/files/EarlyWriteback.h"
-#include "platform/files/SaveErrors.h"
-
-#include <QSaveFile>
-
-#ifdef Q_OS_LINUX
 #include "platform/files/FileAttributes.h"
 #include "platform/files/InPlaceSave.h"
 #include "platform/files/PlantedLinks.h"
+#include "platform/files/ResultsFileErrors.h"
 #include "platform/files/SaveJournal.h"
 #include "platform/files/SyncToDisk.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#endif
-
-#include <QFileInfo>
 
 namespace {
 
@@ -28,22 +24,14 @@ namespace {
 // one that the disk may not hold.
 bool SyncedToDisk(QFileDevice &file)
 {
-#ifdef Q_OS_LINUX
     return file.flush() && SyncToDisk(file.handle());
-#else
-    return file.flush();
-#endif
 }
 
 // Once the new file has its name, a power cut must not bring the old one back. Should the
 // folder not sync, the new list is whole under its name all the same: that is no failed save.
 void KeepNamed(const QString &fileName)
 {
-#ifdef Q_OS_LINUX
     SyncFolderOf(QFile::decodeName(QByteArray::fromStdString(LinkTarget(QFile::encodeName(fileName)))));
-#else
-    Q_UNUSED(fileName);
-#endif
 }
 
 // Written beside the old file, which is replaced only once the new one is whole on disk. False,
@@ -66,8 +54,6 @@ bool AsMade(QFileDevice &)
 }
 
 } // namespace
-
-#ifdef Q_OS_LINUX
 
 void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
 {
@@ -95,13 +81,3 @@ void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevic
         WriteInPlace(path, target, fileName, write);
 }
 
-#else
-
-void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevice &)> &write)
-{
-    const QFileInfo target(fileName);
-    if ((target.exists() && (!target.isFile() || !target.isWritable())) || !ReplaceWhole(fileName, write, AsMade))
-        throw CreateError(fileName);
-}
-
-#endif

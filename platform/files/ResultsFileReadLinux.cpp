@@ -1,18 +1,15 @@
+// The results file read on Linux: only a regular file, mapped, checked unchanged after the
+// read, kept under a lease where its file system allows; a journal beside it finished first.
 #include "platform/files/ResultsFile.h"
 
-#include <QFile>
-
-#include <algorithm>
-
-#ifdef Q_OS_LINUX
-#include "platform/files/KeptMapping.h"
-#include "platform/files/SaveJournal.h"
-#endif
-
-#ifdef Q_OS_UNIX
 #include "base/FileDescriptor.h"
 #include "base/MemoryLeft.h"
+#include "platform/files/KeptMapping.h"
 #include "platform/files/MappedFile.h"
+#include "platform/files/ResultsFileErrors.h"
+#include "platform/files/SaveJournal.h"
+
+#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -23,18 +20,8 @@
 #include <memory>
 #include <new>
 #include <optional>
-#else
-#include <QFileInfo>
-#endif
 
 namespace {
-
-Exception OpenError(const QString &fileName)
-{
-    return Exception(QStringLiteral("Impossible d'ouvrir le fichier %1").arg(fileName));
-}
-
-#ifdef Q_OS_UNIX
 
 // Reads that a change interrupts before the file counts as one that keeps changing.
 constexpr int kReadAttempts = 3;
@@ -127,25 +114,14 @@ bool StillTheSame(const base::FileDescriptor &file, const QByteArray &path, cons
         && named.st_ino == before.st_ino;
 }
 
-#endif
-
 } // namespace
-
-Exception LoadError()
-{
-    return Exception(QStringLiteral("Erreur au chargement du flux"));
-}
-
-#ifdef Q_OS_UNIX
 
 void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
 {
-#ifdef Q_OS_LINUX
     // A save killed while it overwrote the file is finished first: the list last saved is whole.
     // One that cannot be finished leaves a file that may be half rewritten: no load of it.
     if (!FinishInterruptedSave(fileName))
         throw LoadError();
-#endif
     const QByteArray path = QFile::encodeName(fileName);
     for (int attempt = 0; attempt < kReadAttempts; ++attempt) {
         const base::FileDescriptor file = OpenRegularFile(path, fileName);
@@ -155,11 +131,7 @@ void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
         const std::shared_ptr<const MappedFile> mapped = Map(file, std::size_t(before->st_size));
         // The lease comes before the first read: a change made before it is one the check
         // after the read sees.
-#ifdef Q_OS_LINUX
         const std::shared_ptr<const base::KeptBytes> kept = KeepMapped(mapped, file.Get());
-#else
-        const std::shared_ptr<const base::KeptBytes> kept;
-#endif
         use(mapped->View(), kept);
         if (StillTheSame(file, path, *before, *mapped))
             return;
@@ -167,26 +139,3 @@ void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
     throw LoadError();
 }
 
-#else
-
-// Elsewhere the file is opened and mapped as the platform does it, and checked by its size and
-// time.
-void ReadResultsFile(const QString &fileName, const FileBytesUse &use)
-{
-    const QFileInfo before(fileName);
-    if (before.exists() && !before.isFile() && !before.isDir())
-        throw LoadError();
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw OpenError(fileName);
-    const qint64 size = file.size();
-    const uchar *bytes = size > 0 ? file.map(0, size) : nullptr;
-    if (size > 0 && !bytes)
-        throw LoadError();
-    use({reinterpret_cast<const char *>(bytes), std::size_t(size)}, nullptr);
-    const QFileInfo after(fileName);
-    if (after.size() != before.size() || after.lastModified() != before.lastModified())
-        throw LoadError();
-}
-
-#endif

@@ -1,6 +1,7 @@
 #include "base/DiskSpill.h"
 
-// Where the system offers no unnamed files, nothing spills to disk: what would is held in memory.
+// Windows: nothing spills to disk. A loaded file is copied rather than referred to, and the
+// clipboard copies what it is given into memory of its own anyway.
 
 namespace base {
 
