@@ -4,6 +4,11 @@
 # for a fork of a process with threads (the thread that answers file leases lives for the whole
 # run) and would end the test program at its next thread: it goes on, as it does unsanitized.
 set(QUORVANE_TEST_ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0")
+# What only Linux has (its files' kinds, X11, the tools the tests start) is tested there alone;
+# each place that leaves a test to Linux says why.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(QUORVANE_LINUX ON)
+endif()
 if(QUORVANE_SANITIZE_THREADS)
   list(APPEND QUORVANE_TEST_ENVIRONMENT
     "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 die_after_fork=0 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")

@@ -62,6 +62,13 @@ std::size_t CharacterLength(int codePage, const PageInfo &page, std::string_view
     return page.maxCharSize > 1 && IsLeadByte(page, byte) ? 2 : 1;
 }
 
+// The Windows code pages of one byte a character give the bytes they leave undefined as the C1
+// control characters of the same number; the standard tables (and iconv) define none there.
+bool LeavesC1Undefined(int codePage)
+{
+    return codePage == 874 || (codePage >= 1250 && codePage <= 1258);
+}
+
 // Converts whole characters; false, with nothing appended, where a byte is not the page's.
 bool Convert(int codePage, std::string_view bytes, std::u16string &out)
 {
@@ -75,7 +82,30 @@ bool Convert(int codePage, std::string_view bytes, std::u16string &out)
     out.resize(start + std::size_t(length));
     MultiByteToWideChar(UINT(codePage), MB_ERR_INVALID_CHARS, bytes.data(), int(bytes.size()),
                         reinterpret_cast<wchar_t *>(out.data() + start), length);
+    if (LeavesC1Undefined(codePage)) {
+        for (std::size_t i = start; i < out.size(); ++i) {
+            if (out[i] >= 0x80 && out[i] <= 0x9F) {
+                out.resize(start);
+                return false;
+            }
+        }
+    }
     return true;
+}
+
+// Vietnamese writes up to two accents after a letter; the last letter of a piece, with the
+// accents that follow it, waits for the next piece, which may bring more.
+bool IsVietnameseAccent(unsigned char byte)
+{
+    return byte == 0xCC || byte == 0xD2 || byte == 0xDE || byte == 0xEC || byte == 0xF2;
+}
+
+std::size_t VietnameseUsable(std::string_view bytes)
+{
+    std::size_t end = bytes.size();
+    while (end > 0 && IsVietnameseAccent(static_cast<unsigned char>(bytes[end - 1])))
+        --end;
+    return end > 0 ? end - 1 : 0;
 }
 
 // Letters and the accents that follow them made one character, where Unicode has one.
@@ -120,8 +150,7 @@ std::size_t CodePageDecoder::Decode(int codePage, std::string_view bytes, std::u
         base::AppendWindows1252(bytes, out);
         return bytes.size();
     }
-    // A Vietnamese letter at the end of a piece waits for an accent that the next may bring.
-    const std::size_t usable = codePage == kVietnamese && !last && !bytes.empty() ? bytes.size() - 1 : bytes.size();
+    const std::size_t usable = codePage == kVietnamese && !last ? VietnameseUsable(bytes) : bytes.size();
     const std::size_t start = out.size();
     std::size_t at = 0;
     while (at < usable) {

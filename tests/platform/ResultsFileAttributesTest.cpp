@@ -3,6 +3,7 @@
 #include "platform/files/ResultsFile.h"
 
 #include "tests/platform/ChildProcess.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/CaseName.h"
 

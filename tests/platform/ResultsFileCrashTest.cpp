@@ -6,6 +6,7 @@
 
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/KillPoint.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/CaseName.h"
 

@@ -8,6 +8,7 @@
 
 #include "tests/platform/ChildProcess.h"
 #include "tests/platform/FaultPoint.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/AddressSpace.h"
 #include "tests/support/CaseName.h"
@@ -246,11 +247,7 @@ protected:
         ASSERT_NE(memory, MAP_FAILED);
         shared_ = new (memory) Shared;
     }
-    void TearDown() override
-    {
-        munmap(shared_, sizeof(Shared));
-        ResultsFileTest::TearDown();
-    }
+    void TearDown() override { munmap(shared_, sizeof(Shared)); }
 
     struct Outcome {
         std::string wrong;      // what went wrong outside the operation, or ""

@@ -3,6 +3,7 @@
 #include "platform/files/ResultsFile.h"
 
 #include "tests/platform/ChildProcess.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -57,8 +58,10 @@ protected:
             reason = std::string("this system lets no small tmpfs be mounted: ") + std::strerror(errno);
             return {};
         }
-        return UnmountAtTheEnd(folder);
+        return mounted_.Add(folder);
     }
+
+    MountedFolders mounted_;
 };
 
 void LimitFileSize()

@@ -2,6 +2,7 @@
 // file, and the file's writers, this program's own saves among them, go on as before.
 #include "platform/files/ResultsFile.h"
 
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -149,8 +150,10 @@ protected:
             reason = "this system mounts no such file system here";
             return {};
         }
-        return UnmountAtTheEnd(shown);
+        return mounted_.Add(shown);
     }
+
+    MountedFolders mounted_;
 };
 
 TEST_P(LeaseMissesWriters, ReadsTheFileWithoutKeepingIt)

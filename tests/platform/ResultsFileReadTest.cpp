@@ -3,6 +3,7 @@
 
 #include "base/MemoryLeft.h"
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/AddressSpace.h"
 

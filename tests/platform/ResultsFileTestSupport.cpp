@@ -6,9 +6,6 @@
 #include <QFile>
 #include <QIODevice>
 
-#include <sys/mount.h>
-#include <unistd.h>
-
 #include <algorithm>
 
 void WriteFile(const QString &path, const QByteArray &bytes)
@@ -22,43 +19,6 @@ QByteArray ReadFile(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-struct stat StatusOf(const QString &path)
-{
-    struct stat status {};
-    lstat(QFile::encodeName(path).constData(), &status);
-    return status;
-}
-
-void Symlink(const QString &target, const QString &link)
-{
-    ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
-}
-
-void MakeFifo(const QString &path)
-{
-    ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0666), 0);
-}
-
-void ResultsFileTest::TearDown()
-{
-    for (const QString &folder : mounted_)
-        umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
-}
-
-std::string SkipReason(Runner runner)
-{
-    if (runner == Runner::Root && geteuid() != 0)
-        return "needs root";
-    if (runner == Runner::NotRoot && geteuid() == 0)
-        return "root ignores permissions: the unprivileged pass runs this case";
-    return {};
-}
-
-void HardLink(const QString &path, const QString &otherName)
-{
-    ASSERT_EQ(link(QFile::encodeName(path).constData(), QFile::encodeName(otherName).constData()), 0);
 }
 
 QStringList NamesIn(const QString &folder)

@@ -3,6 +3,7 @@
 #include "platform/files/ResultsFile.h"
 
 #include "tests/platform/PlatformTestSupport.h"
+#include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/CaseName.h"
 
@@ -136,11 +137,7 @@ QString OtherName(const QString &resultsPath)
 
 class SaveASharedFile : public ResultsFileTest, public testing::WithParamInterface<SharedFileCase> {
 protected:
-    void TearDown() override
-    {
-        AllowNewFiles(FolderOf(SharedPath()));
-        ResultsFileTest::TearDown();
-    }
+    void TearDown() override { AllowNewFiles(FolderOf(SharedPath())); }
     // In a folder of its own, which a case may close to new files.
     QString SharedPath() const { return Path(QStringLiteral("partagé/Nombre premier.txt")); }
 };

@@ -3,6 +3,7 @@
 #include "pane/rtf/RtfReader.h"
 
 #include "tests/pane/rtf/RtfTestSupport.h"
+#include "tests/support/Wine.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,8 @@ class RtfReaderLongRun : public testing::TestWithParam<LongRunCase> {};
 
 TEST_P(RtfReaderLongRun, ReadsEveryCharacterWhole)
 {
+    if (GetParam().codePage == 54936 && RunsUnderWine())
+        GTEST_SKIP() << "Wine's converter lacks GB18030's four-byte characters; Windows' has them";
     constexpr int kUnits = 100000;
     // One to three bytes ahead, so that the pieces end at every place within a character.
     for (const std::string head : {"", "x", "xy"}) {

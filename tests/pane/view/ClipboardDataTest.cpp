@@ -1,51 +1,19 @@
 // What another program reads of a copy: the text as UTF-8 and our RTF, written once however
-// often it is asked for, a long one while the window waits as for long work, into a file of
-// ours on disk that outlasts the copy for as long as a reader holds it; refused, and said so,
-// where neither disk nor memory has room.
-#include "pane/store/DocumentBuilder.h"
+// often it is asked for, a long one while the window waits as for long work; text lost from
+// where it was kept is not given.
 #include "pane/view/ClipboardData.h"
-#include "tests/support/AddressSpace.h"
+#include "tests/pane/view/ClipboardTestSupport.h"
 #include "tests/support/LostText.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 
 namespace {
 
-using pane::store::FormatTable;
-
 const QString kPlain = QStringLiteral("text/plain");
-
-pane::store::Fragment FragmentOf(std::u16string_view text)
-{
-    pane::store::DocumentBuilder builder;
-    builder.Append(text, FormatTable::kPaneFormat);
-    return builder.FinishFragment();
-}
-
-void Wait(const std::function<void()> &wait)
-{
-    wait();
-}
-
-// The line of /proc/self/maps of the mapping that holds `address`, or "".
-std::string MappingOf(const void *address)
-{
-    std::ifstream maps("/proc/self/maps");
-    const auto at = reinterpret_cast<std::uintptr_t>(address);
-    for (std::string line; std::getline(maps, line);) {
-        const std::size_t dash = line.find('-');
-        const std::uintptr_t begin = std::stoull(line.substr(0, dash), nullptr, 16);
-        const std::uintptr_t end = std::stoull(line.substr(dash + 1), nullptr, 16);
-        if (at >= begin && at < end)
-            return line;
-    }
-    return {};
-}
 
 TEST(ClipboardData, GivesTheTextAsUtf8)
 {
@@ -80,41 +48,6 @@ TEST(ClipboardData, WritesALongCopyOnceWhileTheWindowWaits)
     EXPECT_EQ(first.size(), qsizetype(list.size()));
     EXPECT_EQ(first.constData(), again.constData()) << "written again";
     EXPECT_LE(waits, 1);
-}
-
-// A reader of the copy (a transfer to another program under way) may hold it after the
-// clipboard let go: the file stays until that reader lets go too, then goes.
-TEST(ClipboardData, LendsALongCopyFromAFileOfOursForAsLongAsItIsRead)
-{
-    const std::u16string list(3000000, u'7');
-    QByteArray read;
-    {
-        const pane::view::ClipboardData data(FragmentOf(list), {}, Wait);
-        read = data.data(kPlain);
-    }
-    const std::string mapping = MappingOf(read.constData());
-    EXPECT_NE(mapping.find("(deleted)"), std::string::npos) << "not lent from an unnamed file: " << mapping;
-    EXPECT_EQ(read.count('7'), qsizetype(list.size()));
-    const void *const where = read.constData();
-    read = QByteArray();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return MappingOf(where) != mapping; }, 5000)) << "the file stayed";
-}
-
-TEST(ClipboardData, ACopyWithoutRoomIsRefusedAndSaidSo)
-{
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers manage the address space themselves";
-#endif
-    const std::u16string list(64 << 20, u'7');
-    int refusals = 0;
-    pane::view::ClipboardData data(FragmentOf(list), {}, Wait, [&] { ++refusals; });
-    {
-        const AddressSpaceLimit limit(AddressSpaceInUse() + (rlim_t(16) << 20));
-        EXPECT_TRUE(data.data(kPlain).isEmpty());
-    }
-    EXPECT_EQ(refusals, 1);
-    // Asked again once there is room, it is made.
-    EXPECT_EQ(data.data(kPlain).size(), qsizetype(list.size()));
 }
 
 TEST(ClipboardData, TextLostFromWhereItWasKeptIsNotGiven)
