@@ -1,5 +1,7 @@
 #include "platform/NumericText.h"
 
+#include "platform/LongDoubleText.h"
+
 #include <QLocale>
 
 #include <charconv>
@@ -18,7 +20,7 @@ bool IsSign(QChar c)
     return c == QLatin1Char('+') || c == QLatin1Char('-');
 }
 
-// Reads a cleaned text into the form std::from_chars takes: "[-]digits[.digits][e[-]digits]".
+// Reads a cleaned text into the form ReadLongDouble takes: "[-]digits[.digits][e[-]digits]".
 // Empty when the text does not follow that grammar.
 std::string AsciiNumber(const QString &clean, const QString &decimal)
 {
@@ -70,20 +72,36 @@ QString GroupDigits(const QString &digits, const QString &separator)
 
 // The value in fixed notation with `decimals` places, or the fewest that read back as the
 // value, at the full precision of a long double: a double would turn the field's largest
-// values into "inf", which reads as no number.
-QString FixedNotation(long double value, std::optional<int> decimals)
+// values into "inf", which reads as no number. A long double reads back whole from at most
+// this many places, the tiniest apart.
+constexpr int kMostPlaces = 4951;
+
+std::string FixedWith(long double value, int decimals)
 {
     std::string fixed(64, '\0');
     for (;;) {
         char *const first = fixed.data();
-        char *const last = first + fixed.size();
-        const std::to_chars_result written = decimals
-            ? std::to_chars(first, last, value, std::chars_format::fixed, *decimals)
-            : std::to_chars(first, last, value, std::chars_format::fixed);
+        const std::to_chars_result written =
+            std::to_chars(first, first + fixed.size(), value, std::chars_format::fixed, decimals);
         if (written.ec == std::errc())
-            return QString::fromLatin1(first, written.ptr - first);
+            return fixed.substr(0, std::size_t(written.ptr - first));
         fixed.resize(fixed.size() * 2);
     }
+}
+
+// Asked for the fewest places itself, since not every C++ library finds them for a long double
+// (MinGW's prints every digit the type holds).
+QString FixedNotation(long double value, std::optional<int> decimals)
+{
+    if (decimals)
+        return QString::fromStdString(FixedWith(value, *decimals));
+    std::string fixed;
+    for (int places = 0; places <= kMostPlaces; ++places) {
+        fixed = FixedWith(value, places);
+        if (ReadLongDouble(fixed) == value)
+            break;
+    }
+    return QString::fromStdString(fixed);
 }
 
 long double RoundedHalfAwayFromZero(long double value, int decimals)
@@ -115,11 +133,7 @@ std::optional<long double> ReadCleanNumber(const QString &clean)
     const std::string ascii = AsciiNumber(clean, QLocale().decimalPoint());
     if (ascii.empty())
         return std::nullopt;
-    long double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size())
-        return std::nullopt;
-    return value;
+    return ReadLongDouble(ascii);
 }
 
 qsizetype DecimalsInCleanNumber(const QString &clean)

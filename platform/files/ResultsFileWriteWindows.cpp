@@ -15,6 +15,9 @@
 
 namespace {
 
+constexpr DWORD kKeptAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
 // The file a name leads to, past any link, and how many names it has.
 struct Identity {
     std::wstring path;
@@ -59,7 +62,11 @@ void WriteResultsFile(const QString &fileName, const std::function<bool(QIODevic
         target = identity->path;
     }
     const ReplaceNames names = NewReplaceNames(target);
-    WindowsHandle fresh(CreateFileW(names.fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The attributes the user set (hidden, archive...) are the old file's, whatever the replace
+    // itself carries over.
+    const DWORD kept = exists ? attributes & kKeptAttributes : 0;
+    WindowsHandle fresh(CreateFileW(names.fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!fresh.IsOpen())
         throw CreateError(fileName);
     HandleWriter device(fresh.Get());

@@ -184,7 +184,7 @@ constexpr char kSaverVariable[] = "QUORVANE_SLOW_SAVER";
 
 TEST(SlowSaver, SavesOnlyWhenAskedTo)
 {
-    const QString path = qEnvironmentVariable(kSaverVariable);
+    const QString path = qEnvironmentVariable(kSaverVariable);   // as Windows gives it
     if (path.isEmpty())
         GTEST_SKIP() << "run by KilledSave as another program";
     WriteResultsFile(path, [](QIODevice &file) {
@@ -195,7 +195,9 @@ TEST(SlowSaver, SavesOnlyWhenAskedTo)
 TEST_F(ResultsFileWindows, ASaveKilledMidwayLeavesTheOldFileWhole)
 {
     WriteFile(ResultsPath(), kOld);
-    qputenv(kSaverVariable, QDir::toNativeSeparators(ResultsPath()).toUtf8());
+    // In the environment the child inherits, which is Windows', not the C library's.
+    const std::wstring variable = QString::fromLatin1(kSaverVariable).toStdWString();
+    ASSERT_TRUE(SetEnvironmentVariableW(variable.c_str(), Wide(ResultsPath()).c_str()));
     wchar_t self[MAX_PATH] = {};
     ASSERT_GT(GetModuleFileNameW(nullptr, self, MAX_PATH), 0u);
     std::wstring command = L"\"" + std::wstring(self) + L"\" --gtest_filter=SlowSaver.SavesOnlyWhenAskedTo";
@@ -203,14 +205,16 @@ TEST_F(ResultsFileWindows, ASaveKilledMidwayLeavesTheOldFileWhole)
     startup.cb = sizeof startup;
     PROCESS_INFORMATION saver{};
     ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &saver));
-    qunsetenv(kSaverVariable);
+    SetEnvironmentVariableW(variable.c_str(), nullptr);
     // Killed once its new content is partly written beside the file.
-    for (int waited = 0; waited < 500 && NamesIn(folder_.path()).size() < 2; ++waited)
+    for (int waited = 0; waited < 1000 && NamesIn(folder_.path()).size() < 2; ++waited)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool midway = NamesIn(folder_.path()).size() == 2;
     TerminateProcess(saver.hProcess, 9);
     WaitForSingleObject(saver.hProcess, INFINITE);
     CloseHandle(saver.hProcess);
     CloseHandle(saver.hThread);
+    ASSERT_TRUE(midway) << "the other program never began its save";
     EXPECT_TRUE(Loaded(ResultsPath()) == kOld);
     EXPECT_EQ(NamesIn(folder_.path()), QStringList{QStringLiteral("Nombre premier.txt")});
 }

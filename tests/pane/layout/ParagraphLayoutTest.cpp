@@ -50,33 +50,56 @@ ParagraphFormat Format(void (*set)(ParagraphFormat &))
     return format;
 }
 
-class ParagraphLayout : public testing::TestWithParam<LayoutCase> {};
-
-TEST_P(ParagraphLayout, PutsEachLineWhereTheFormatSays)
+// The lines of a paragraph of `text` in `format`, as laid out and drawn.
+std::vector<Line> LinesOf(const std::u16string &text, const ParagraphFormat &format)
 {
     pane::store::DocumentBuilder builder;
-    builder.Append(GetParam().text, pane::store::FormatTable::kPaneFormat);
+    builder.Append(text, pane::store::FormatTable::kPaneFormat);
     pane::store::Document document = builder.Finish();
-    document.SetLastParagraph(pane::store::ParagraphRef(GetParam().format));
+    document.SetLastParagraph(pane::store::ParagraphRef(format));
     LaidOut laidOut(document, kWidth);
     pane::layout::LineBreaker &breaker = laidOut.breaker;
     pane::layout::LineLayouts &layouts = laidOut.layouts;
     std::vector<Line> lines;
-    std::vector<pane::layout::LaidLine> laid;
     breaker.ForEachLine(0, [&](const pane::layout::LineSpan &span) {
-        laid.push_back(layouts.Make(span));
-        const QTextLine textLine = laid.back().TextLine();
+        // Its layout is kept for as long as the line's places are asked for.
+        const pane::layout::LaidLine line = layouts.Make(span);
+        const QTextLine textLine = line.TextLine();
         const qreal start = textLine.cursorToX(0);
         // The drawn end: the trailing space of a wrapped line hangs past it.
         const std::size_t drawn = document.Text(span.start, span.next).find_last_not_of(u' ') + 1;
-        const pane::layout::LaidLine &line = laid.back();
         lines.push_back(Line{start, textLine.cursorToX(int(drawn)), span.next == document.Length(),
-                             [textLine](int i) { return textLine.cursorToX(i); },
+                             [line](int i) { return line.TextLine().cursorToX(i); },
                              line.bullet ? line.bullet->lineAt(0).cursorToX(0) : -1});
         return true;
     });
+    return lines;
+}
+
+class ParagraphLayout : public testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ParagraphLayout, PutsEachLineWhereTheFormatSays)
+{
+    const std::vector<Line> lines = LinesOf(GetParam().text, GetParam().format);
     ASSERT_FALSE(lines.empty());
     GetParam().check(lines);
+}
+
+// Justified lines span the width, but for the last, which ends where its words end, as it does
+// aligned to the left.
+TEST(ParagraphLayoutJustified, SpansEveryLineButTheLast)
+{
+    const std::vector<Line> justified = LinesOf(kLongText, Format([](ParagraphFormat &f) { f.alignment = Alignment::Justified; }));
+    const std::vector<Line> left = LinesOf(kLongText, {});
+    ASSERT_GT(justified.size(), 2u);
+    ASSERT_EQ(justified.size(), left.size());
+    for (const Line &line : justified) {
+        EXPECT_NEAR(line.start, 0, kTolerance);
+        if (!line.last) {
+            EXPECT_NEAR(line.end, kWidth, kTolerance);
+        }
+    }
+    EXPECT_NEAR(justified.back().end, left.back().end, kTolerance);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -126,17 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const std::vector<Line> &lines) {
                        for (const Line &line : lines)
                            EXPECT_NEAR(line.end, kWidth - 48, kTolerance);
-                   }},
-        LayoutCase{"JustifiedButTheLastLine", kLongText, Format([](ParagraphFormat &f) { f.alignment = Alignment::Justified; }),
-                   [](const std::vector<Line> &lines) {
-                       ASSERT_GT(lines.size(), 2u);
-                       for (const Line &line : lines) {
-                           EXPECT_NEAR(line.start, 0, kTolerance);
-                           if (!line.last) {
-                               EXPECT_NEAR(line.end, kWidth, kTolerance);
-                           }
-                       }
-                       EXPECT_LT(lines.back().end, kWidth - 20);
                    }},
         LayoutCase{"DefaultTabIsHalfAnInch", u"a\tb\tc", {},
                    [](const std::vector<Line> &lines) {
