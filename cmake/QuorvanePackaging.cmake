@@ -1,6 +1,10 @@
 # How Quorvane installs on a Linux desktop (program, desktop entry, software-centre entry,
 # manual page, the icons of icons/), and the Debian package that CPack makes from those same
 # install rules: `scripts/package`, or `cpack -G DEB` in a configured build folder.
+if(WIN32)
+  include(QuorvaneWindowsPackaging)
+  return()
+endif()
 if(NOT (UNIX AND NOT APPLE))
   return()
 endif()
