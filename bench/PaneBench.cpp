@@ -337,7 +337,7 @@ BENCHMARK(BM_PaneLoad<true>)->Name("BM_Pane/Load")->Apply(Limits);
 BENCHMARK(BM_PaneLoad<false>)->Name("BM_Pane/LoadHeld")->Apply(Limits);
 BENCHMARK(BM_PaneMemory)->Name("BM_Pane/Memory")->Apply(Limits)->Iterations(1);
 BENCHMARK(BM_PaneSearch)->Name("BM_Pane/Search")->Apply(Limits)->Arg(kTopLimit);
-BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(1000000000)->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaneLinesCounted)->Name("BM_Pane/LinesCounted")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneResized)->Name("BM_Pane/Resized")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneTopLimit)->Name("BM_Pane/TopLimit")->Arg(kTopLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

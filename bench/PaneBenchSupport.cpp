@@ -4,8 +4,6 @@
 
 #include <map>
 
-#include <malloc.h>
-
 const base::ListText &ListTo(std::uint32_t limit)
 {
     static std::map<std::uint32_t, base::ListText> lists;
@@ -17,10 +15,4 @@ const base::ListText &ListTo(std::uint32_t limit)
         list = primes.Results;
     }
     return list;
-}
-
-std::int64_t AllocatedBytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return std::int64_t(info.uordblks + info.hblkhd);
 }

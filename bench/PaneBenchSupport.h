@@ -37,5 +37,6 @@ public:
 // made once for the whole run.
 const base::ListText &ListTo(std::uint32_t limit);
 
-// Bytes the process holds from the allocator (freed memory kept for reuse does not count).
+// Bytes the process holds from the allocator (freed memory kept for reuse does not count where
+// the system can tell).
 std::int64_t AllocatedBytes();

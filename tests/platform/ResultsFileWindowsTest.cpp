@@ -2,7 +2,7 @@
 // attributes, never over a file another program holds, a read-only one, one with other names
 // or a folder; read shared for reading only; a save killed at any moment leaves the old file or
 // the new one whole, and the next load puts back an old one that a killed replace moved aside;
-// a folder named in any script works.
+// a full disk keeps the old one; a folder named in any script works.
 #include "platform/files/ResultsFile.h"
 
 #include "tests/platform/ResultsFileTestSupport.h"
@@ -217,6 +217,23 @@ TEST_F(ResultsFileWindows, ASaveKilledMidwayLeavesTheOldFileWhole)
     ASSERT_TRUE(midway) << "the other program never began its save";
     EXPECT_TRUE(Loaded(ResultsPath()) == kOld);
     EXPECT_EQ(NamesIn(folder_.path()), QStringList{QStringLiteral("Nombre premier.txt")});
+}
+
+// A disk that fills up during a save (a file system of 4 MiB that on_small_disk.sh mounts for
+// this test alone): the stream error, and the old list whole with nothing left beside it.
+TEST(SmallDisk, AFullDiskGivesTheStreamErrorAndKeepsTheOldList)
+{
+    const QString disk = qEnvironmentVariable("QUORVANE_SMALL_DISK");
+    if (disk.isEmpty())
+        GTEST_SKIP() << "no small disk was given: on_small_disk.sh mounts one when run as root";
+    const QString results = disk + QStringLiteral("/Nombre premier.txt");
+    // The new list and the old one do not fit together.
+    const QByteArray oldList(3 << 19, 'o');
+    const QByteArray newList(3 << 20, 'n');
+    WriteFile(results, oldList);
+    EXPECT_EQ(Save(results, newList), QStringLiteral("Erreur à l'enregistrement du flux"));
+    EXPECT_TRUE(ReadFile(results) == oldList);
+    EXPECT_EQ(NamesIn(disk), QStringList{QStringLiteral("Nombre premier.txt")}) << "something was left beside the file";
 }
 
 } // namespace

@@ -2,8 +2,9 @@
 """The Windows installer as a user meets it, under Wine on a private Xvfb: a silent install
 under Program Files with its Start-menu shortcut and its uninstaller listed with the system's
 programs; the installed program started, a limit typed and Enter, Ctrl+E, the saved file's bytes
-the same as the Linux program's for the same limit; a plain text file loaded with Ctrl+L and
-saved again as RTF; a verdict; Ctrl+Q; a silent uninstall that leaves nothing behind.
+the same as the Linux program's for the same limit, and each program's file loaded by the other
+and saved again unchanged; a plain text file loaded with Ctrl+L and saved again as RTF; a
+verdict; Ctrl+Q; a silent uninstall that leaves nothing behind.
 
 Usage: installed_smoke.py INSTALLER LINUX_PROGRAM SCREENSHOT"""
 
@@ -109,15 +110,11 @@ class Window:
             return False
 
 
-def saved(folder, limit, window):
-    """Searches `limit` and saves: the file's bytes, once whole."""
+def saved_again(folder, window, what):
+    """Saves with Ctrl+E over no file: the saved bytes, once whole."""
     path = os.path.join(folder, RESULTS_FILE)
     if os.path.exists(path):
         os.remove(path)
-    window.key("ctrl+a")
-    window.type(str(limit))
-    window.key("Return")
-    time.sleep(1)
     window.key("ctrl+e")
 
     def whole():
@@ -127,7 +124,25 @@ def saved(folder, limit, window):
             content = file.read()
         return content if content.rstrip().endswith(b"}") else None
 
-    return wait_for(whole, f"the list to {limit} saved")
+    return wait_for(whole, what)
+
+
+def saved(folder, limit, window):
+    """Searches `limit` and saves: the file's bytes."""
+    window.key("ctrl+a")
+    window.type(str(limit))
+    window.key("Return")
+    time.sleep(1)
+    return saved_again(folder, window, f"the list to {limit} saved")
+
+
+def reloaded(folder, content, window):
+    """Loads `content` with Ctrl+L and saves it again: the saved bytes."""
+    with open(os.path.join(folder, RESULTS_FILE), "wb") as file:
+        file.write(content)
+    window.key("ctrl+l")
+    time.sleep(1)
+    return saved_again(folder, window, "the loaded file saved again")
 
 
 def main(installer, linux_program, screenshot):
@@ -158,21 +173,16 @@ def main(installer, linux_program, screenshot):
         linux.key("ctrl+q")
         expect(linux.ended(), "the Linux program did not end on Ctrl+Q")
         window = Window(machine, ["wine", r"C:\Program Files\Quorvane\bin\quorvane.exe"], windows_folder)
-        for limit, linux_file in zip(limits, linux_files):
-            windows_file = saved(windows_folder, limit, window)
+        windows_files = [saved(windows_folder, limit, window) for limit in limits]
+        for limit, windows_file, linux_file in zip(limits, windows_files, linux_files):
             expect(windows_file == linux_file, f"the file for {limit} differs from the Linux program's")
             print(f"limit {limit}: {len(windows_file)} bytes, as the Linux program's")
+        expect(reloaded(windows_folder, linux_files[-1], window) == linux_files[-1],
+               "the Linux program's file, loaded and saved again, changed")
 
         # A plain text file, as another program wrote it, loaded and saved again as RTF.
-        with open(os.path.join(windows_folder, RESULTS_FILE), "wb") as file:
-            file.write(b"\xe9t\xe9 2 3 5\r\n")
-        window.key("ctrl+l")
-        time.sleep(1)
-        window.key("ctrl+e")
-        wait_for(lambda: open(os.path.join(windows_folder, RESULTS_FILE), "rb").read().startswith(b"{\\rtf"),
-                 "the loaded text saved as RTF")
-        with open(os.path.join(windows_folder, RESULTS_FILE), "rb") as file:
-            expect(b"\\'e9t\\'e9 2 3 5" in file.read(), "the loaded text was not saved back")
+        as_rtf = reloaded(windows_folder, b"\xe9t\xe9 2 3 5\r\n", window)
+        expect(as_rtf.startswith(b"{\\rtf") and b"\\'e9t\\'e9 2 3 5" in as_rtf, "the loaded text was not saved as RTF")
 
         # A verdict: the number field comes after the limit field and the list in the tab order.
         window.key("Tab", "Tab")
@@ -182,6 +192,12 @@ def main(installer, linux_program, screenshot):
         subprocess.run(["import", "-window", "root", screenshot], env=machine.env, check=True)
         window.key("ctrl+q")
         expect(window.ended(), "the program did not end on Ctrl+Q")
+        linux = Window(machine, [linux_program], linux_folder, env=dict(machine.env, QT_QPA_PLATFORM="xcb"))
+        expect(reloaded(linux_folder, windows_files[-1], linux) == windows_files[-1],
+               "the Windows program's file, loaded by the Linux program and saved again, changed")
+        linux.key("ctrl+q")
+        expect(linux.ended(), "the Linux program did not end on Ctrl+Q")
+        print("each program loads the other's file and saves it again unchanged")
 
         expect(machine.wine(machine.drive_c(INSTALL_DIR + "/Uninstall.exe"), "/S").returncode == 0,
                "the silent uninstall failed")
