@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +20,7 @@ public:
         std::int64_t Length() const override { return 5; }
         void Read(std::int64_t from, std::size_t length, char *out) const override
         {
-            std::memcpy(out, "list " + from, length);
+            std::memcpy(out, std::string_view("list ").substr(std::size_t(from)).data(), length);
         }
     };
     std::vector<base::DescribedStretch> Describe(std::string_view bytes) const override

@@ -34,7 +34,8 @@ protected:
 
         auto *menu = new TMainMenu(&form_);
         file_ = new TMenuItem(&form_, QStringLiteral("&Fichier"));
-        for (const auto &[caption, letter] : {std::pair{"&Charger", 'L'}, {"&Enregistrer", 'E'}, {"&Quitter", 'Q'}}) {
+        for (const auto &[caption, key] : {std::pair{"&Charger", 'L'}, {"&Enregistrer", 'E'}, {"&Quitter", 'Q'}}) {
+            const char letter = key;
             auto *item = new TMenuItem(&form_, QString::fromUtf8(caption), ShortCut(letter));
             item->OnClick = [this, letter](TObject *) { ++clicks_[letter]; };
             file_->Add(item);
