@@ -6,6 +6,7 @@
 #include "tests/platform/ResultsFileLinuxSupport.h"
 #include "tests/platform/ResultsFileTestSupport.h"
 #include "tests/support/AddressSpace.h"
+#include "tests/support/Sanitizer.h"
 
 #include <QDir>
 #include <QFile>
@@ -194,9 +195,8 @@ INSTANTIATE_TEST_SUITE_P(Readers, FileCutShort, testing::Bool(), [](const testin
 
 TEST_F(ResultsFileTest, AFileTheAddressSpaceCannotMapIsRefusedForWantOfMemory)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers manage the address space themselves";
-#endif
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizers manage the address space themselves";
     QFile big(ResultsPath());
     ASSERT_TRUE(big.open(QIODevice::WriteOnly));
     ASSERT_TRUE(big.resize(qint64(1) << 30));   // sparse: takes no room on disk

@@ -3,6 +3,7 @@
 // once, and long runs and names are taken a piece at a time.
 #include "pane/rtf/RtfReader.h"
 #include "tests/support/CaseName.h"
+#include "tests/support/Sanitizer.h"
 
 #include <gtest/gtest.h>
 
@@ -128,9 +129,8 @@ class RtfReaderMemory : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(RtfReaderMemory, HoldsAFewTimesTheFileWhateverTheFormatting)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
-#endif
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
     const std::string file = GetParam().make();
     const std::int64_t before = AllocatedBytes();
     const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(file);
@@ -147,9 +147,8 @@ class RtfReaderPeakMemory : public testing::TestWithParam<ShapeCase> {};
 
 TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
-#endif
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizer's allocator keeps its own accounts";
     const std::string file = GetParam().make();
     if (!ResetPeak())
         GTEST_SKIP() << "no resettable high-water mark of memory";

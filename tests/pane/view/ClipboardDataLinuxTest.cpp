@@ -4,6 +4,7 @@
 #include "pane/view/ClipboardData.h"
 #include "tests/pane/view/ClipboardTestSupport.h"
 #include "tests/support/AddressSpace.h"
+#include "tests/support/Sanitizer.h"
 
 #include <QTest>
 
@@ -51,9 +52,8 @@ TEST(ClipboardData, LendsALongCopyFromAFileOfOursForAsLongAsItIsRead)
 
 TEST(ClipboardData, ACopyWithoutRoomIsRefusedAndSaidSo)
 {
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "the sanitizers manage the address space themselves";
-#endif
+    if (kUnderSanitizer)
+        GTEST_SKIP() << "the sanitizers manage the address space themselves";
     const std::u16string list(64 << 20, u'7');
     int refusals = 0;
     pane::view::ClipboardData data(FragmentOf(list), {}, Wait, [&] { ++refusals; });
