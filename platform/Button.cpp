@@ -1,16 +1,20 @@
 #include "platform/Button.h"
 
 #include "platform/HandlerCall.h"
+#include "platform/LongWork.h"
 
 #include <QKeyEvent>
+#include <QPointer>
 
 TButton::TButton(QWidget *parent) : QPushButton(parent)
 {
     setAutoDefault(false);
     setDefault(false);
     connect(this, &QPushButton::clicked, this, [this] {
-        if (OnClick)
-            CallHandler([this] { OnClick(this); });
+        AfterLongWork([button = QPointer<TButton>(this)] {
+            if (button && button->OnClick)
+                CallHandler([&] { button->OnClick(button); });
+        });
     });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/Application.h"
 #include "platform/Beep.h"
 #include "platform/HandlerCall.h"
+#include "platform/LongWork.h"
 #include "platform/NumericText.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 
 #include <algorithm>
 
@@ -241,8 +243,10 @@ void TCurrencyEdit::Leave(Qt::FocusReason reason)
     value_ = Bounded(*number);
     editing_ = false;
     ShowFace();
-    if (OnExit)
-        CallHandler([this] { OnExit(this); });
+    AfterLongWork([field = QPointer<TCurrencyEdit>(this)] {
+        if (field && field->OnExit)
+            CallHandler([&] { field->OnExit(field); });
+    });
 }
 
 void TCurrencyEdit::RefuseLeaving(const QString &cleanText)

@@ -2,6 +2,8 @@
 
 #include "platform/WakeSignal.h"
 
+#include "base/Invariant.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <deque>
 #include <exception>
 #include <new>
 #include <thread>
@@ -160,7 +163,48 @@ private:
 };
 
 
+// Whether long work runs, and what waits for it to end; both of the window's thread.
+bool workRunning = false;
+std::deque<std::function<void()>> heldActions;
+
+void RunHeldActions()
+{
+    // One at a time: an action that starts long work holds the rest again until it ends.
+    while (!workRunning && !heldActions.empty()) {
+        const std::function<void()> action = std::move(heldActions.front());
+        heldActions.pop_front();
+        action();
+    }
+}
+
+// Marks the work as running for as long as it lives; once it ends, what waited runs after the
+// handler that started the work has ended, as it would have after a busy window's one thread.
+class RunningWork {
+public:
+    RunningWork()
+    {
+        QUORVANE_INVARIANT(!workRunning);   // one at a time: others start through AfterLongWork
+        workRunning = true;
+    }
+    ~RunningWork()
+    {
+        workRunning = false;
+        if (!heldActions.empty())
+            QTimer::singleShot(0, qApp, RunHeldActions);
+    }
+    RunningWork(const RunningWork &) = delete;
+    RunningWork &operator=(const RunningWork &) = delete;
+};
+
 } // namespace
+
+void AfterLongWork(std::function<void()> action)
+{
+    if (workRunning)
+        heldActions.push_back(std::move(action));
+    else
+        action();
+}
 
 void WorkProgress::ShowMeanwhile(std::function<void()> show)
 {
@@ -180,6 +224,7 @@ std::function<void()> WorkProgress::TakeShown()
 
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work)
 {
+    const RunningWork running;
     WorkProgress progress;
     std::exception_ptr failure;
     bool closeWanted = false;

@@ -38,4 +38,11 @@ private:
 // pointer and a progress bar show. Closing the window meanwhile asks the work to stop, and
 // closes the window once the work has ended well. Returns when the work has ended;
 // an exception it threw is thrown again here, and the window stays open to show it.
+// One long work runs at a time: what could start another meanwhile waits (AfterLongWork).
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work);
+
+// Runs `action` now, or, while long work runs, once the work and the handler that started it
+// have ended, after what arrived before it: a window busy with one task takes what arrives
+// meanwhile (a screen reader's press of a button, a program's own timer) afterwards and in
+// order, never in the middle of the task. Components run their handlers through this.
+void AfterLongWork(std::function<void()> action);

@@ -2,12 +2,14 @@
 
 #include "platform/Form.h"
 #include "platform/HandlerCall.h"
+#include "platform/LongWork.h"
 #include "platform/MenuShortcuts.h"
 
 #include <QAction>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 
 TMenuItem::TMenuItem(QObject *owner, const QString &caption, int shortCut)
     : QObject(owner), action_(new QAction(caption, this)), shortCut_(shortCut)
@@ -19,8 +21,10 @@ TMenuItem::TMenuItem(QObject *owner, const QString &caption, int shortCut)
         action_->setShortcutContext(Qt::WidgetShortcut);
     }
     connect(action_, &QAction::triggered, this, [this] {
-        if (OnClick)
-            CallHandler([this] { OnClick(this); });
+        AfterLongWork([item = QPointer<TMenuItem>(this)] {
+            if (item && item->OnClick)
+                CallHandler([&] { item->OnClick(item); });
+        });
     });
 }
 

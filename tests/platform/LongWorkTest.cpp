@@ -3,12 +3,18 @@
 // meanwhile go nowhere (those from the window system wait for the work, as the end-to-end
 // tests show); what the work asks to show meanwhile shows on the window's thread while it runs,
 // and what it asks too late never shows; a close asks the work to stop and closes the window after it; a failure comes
-// back to the caller.
+// back to the caller. One work runs at a time: a button or a menu item pressed meanwhile (by a
+// timer of the program's, by a screen reader's action) takes effect after the work and the
+// handler that started it, in order.
+#include "platform/Button.h"
 #include "platform/Exception.h"
 #include "platform/LongWork.h"
+#include "platform/Menu.h"
 
 #include "tests/platform/PlatformTestSupport.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -18,7 +24,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -170,6 +179,46 @@ TEST_F(LongWork, AFailureComesBackAndKeepsTheWindowOpen)
                              }),
                  Exception);
     EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(LongWork, WhatWouldStartAnotherWorkMeanwhileWaitsForItsEnd)
+{
+    std::vector<std::string> happened;
+    const auto work = [&](const std::string &name) {
+        RunLongWork(&window, [&](WorkProgress &) {
+            happened.push_back(name + " begins");
+            std::this_thread::sleep_for(300ms);
+            happened.push_back(name + " ends");
+        });
+        happened.push_back(name + "'s handler ends");
+    };
+    auto *button = new TButton(&window);
+    button->OnClick = [&](TObject *) { work("button"); };
+    TMenuItem item(&window, QStringLiteral("&Enregistrer"), 0);
+    item.OnClick = [&](TObject *) { work("menu"); };
+
+    At(50ms, [&] { button->click(); });   // the program's own timer
+    At(100ms, [&] {                         // a screen reader's press
+        QAccessible::queryAccessibleInterface(button)->actionInterface()->doAction(
+            QAccessibleActionInterface::pressAction());
+    });
+    At(150ms, [&] { item.Action()->trigger(); });
+    work("first");
+    ASSERT_TRUE(Eventually([&] { return happened.size() == 12; }));
+    // Each whole, one after the other, the first first; the screen reader's press clicks a
+    // moment later, so the order of the other two is the system's.
+    std::multiset<std::string> after;
+    for (std::size_t at = 0; at < happened.size(); at += 3) {
+        const std::string name = happened[at].substr(0, happened[at].find(' '));
+        EXPECT_EQ(happened[at], name + " begins");
+        EXPECT_EQ(happened[at + 1], name + " ends");
+        EXPECT_EQ(happened[at + 2], name + "'s handler ends");
+        if (at == 0)
+            EXPECT_EQ(name, "first");
+        else
+            after.insert(name);
+    }
+    EXPECT_EQ(after, (std::multiset<std::string>{"button", "button", "menu"}));
 }
 
 } // namespace
