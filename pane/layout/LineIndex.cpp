@@ -1,5 +1,7 @@
 #include "pane/layout/LineIndex.h"
 
+#include "base/Invariant.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -31,6 +33,7 @@ void LineIndex::Restart()
     chunks_[0].entryKnown = true;
     trustedBefore_ = 0;
     prefixValid_ = false;
+    QUORVANE_CHECKED(*this);
 }
 
 std::uint32_t LineIndex::KnownBefore(std::size_t chunk) const
@@ -55,96 +58,138 @@ std::int64_t LineIndex::Estimate(std::size_t chunk) const
     return chunk + 1 == document_.ChunkCount() ? std::max<std::int64_t>(lines, 1) : lines;
 }
 
-std::optional<std::int32_t> LineIndex::Count(std::size_t chunk, std::chrono::steady_clock::time_point deadline)
-{
-    ChunkLines &counted = chunks_[chunk];
-    const Position chunkStart = document_.ChunkStart(chunk);
-    const Position chunkEnd = document_.ChunkEnd(chunk);
-    const bool last = chunk + 1 == chunks_.size();
-
-    Position from = chunkStart - counted.carryIn;
-    std::int64_t lines = 0;
-    std::int32_t longest = 0;
-    Position measuredTo = chunkStart;
-    std::int64_t linesMeasured = 0;
-    if (stopped_ && stopped_->chunk == chunk) {
-        from = measuredTo = stopped_->from;
-        lines = linesMeasured = stopped_->lines;
-        longest = stopped_->longest;
-    } else {
-        // The lines before the chunk's last clean mark stand as they were counted.
-        std::size_t keptMarks = 0;
-        if (counted.counted) {
-            const auto clean = std::lower_bound(counted.marks.begin(), counted.marks.end(), counted.cleanBefore);
-            keptMarks = std::size_t(clean - counted.marks.begin());
-        }
-        if (keptMarks > 0) {
-            from = chunkStart + counted.marks[keptMarks - 1];
-            lines = std::int64_t(keptMarks - 1) * kMarkEvery;
-            longest = counted.longest;
-        }
-        counted.marks.resize(keptMarks > 0 ? keptMarks - 1 : 0);
+// One chunk's count as it goes: resumed from where the last count of it stopped or from its
+// last clean mark, it takes the lines the breaker gives one by one, or a run of equal lines by
+// arithmetic, until the chunk's lines are all taken or the time is up.
+class LineIndex::ChunkCounter {
+public:
+    ChunkCounter(LineIndex &index, std::size_t chunk, std::chrono::steady_clock::time_point deadline)
+        : index_(index), chunk_(chunk), counted_(index.chunks_[chunk]), chunkStart_(index.document_.ChunkStart(chunk)),
+          chunkEnd_(index.document_.ChunkEnd(chunk)), last_(chunk + 1 == index.chunks_.size()), deadline_(deadline)
+    {
+        Resume();
     }
-    stopped_.reset();
+
+    Position From() const { return resumedFrom_; }
+
+    // Takes one line; false once the chunk's lines are all taken, or the time is up.
+    bool TakeLine(const LineSpan &line) { return !TimeUp(line.start) && Take(line.start, line.next); }
+
+    // Takes `count` lines of `length` from `start`, as many as lie in the chunk; gives how many
+    // of them it went past.
+    std::int64_t TakeEqualLines(Position start, Position length, std::int64_t count)
+    {
+        if (TimeUp(start))
+            return 0;
+        // The lines that end by the chunk's end, counted from the first that starts in it; then
+        // the one that reaches past its end, or starts after it, as any.
+        const std::int64_t before = std::clamp<std::int64_t>(CeilDiv(chunkStart_ - start, length), 0, count);
+        const std::int64_t whole = last_ ? count : std::clamp<std::int64_t>(FloorDiv(chunkEnd_ - start, length), 0, count);
+        const std::int64_t inside = std::max<std::int64_t>(whole - before, 0);
+        for (std::int64_t mark = (kMarkEvery - lines_ % kMarkEvery) % kMarkEvery; mark < inside; mark += kMarkEvery)
+            counted_.marks.push_back(std::uint32_t(start + (before + mark) * length - chunkStart_));
+        lines_ += inside;
+        if (inside > 0)
+            longest_ = std::max(longest_, std::int32_t(length));
+        if (whole == count)
+            return count;
+        const Position next = start + whole * length;
+        Take(next, next + length);
+        return whole + (next < chunkEnd_ ? 1 : 0);
+    }
+
+    // The entry of the next chunk once the chunk is counted, nothing when the time ran out.
+    std::optional<std::int32_t> Finish()
+    {
+        if (index_.stopped_)
+            return std::nullopt;
+        index_.Measure(chunk_, chunkEnd_ - measuredTo_, lines_ - linesMeasured_);
+        counted_.lines = lines_;
+        counted_.longest = longest_;
+        counted_.counted = true;
+        counted_.cleanBefore = kWholeChunk;
+        // Every estimate follows the lines counted so far.
+        index_.prefixValid_ = false;
+        return carryOut_;
+    }
+
+private:
+    void Resume()
+    {
+        Position from = chunkStart_ - counted_.carryIn;
+        if (index_.stopped_ && index_.stopped_->chunk == chunk_) {
+            from = measuredTo_ = index_.stopped_->from;
+            lines_ = linesMeasured_ = index_.stopped_->lines;
+            longest_ = index_.stopped_->longest;
+        } else {
+            // The lines before the chunk's last clean mark stand as they were counted.
+            std::size_t keptMarks = 0;
+            if (counted_.counted) {
+                const auto clean = std::lower_bound(counted_.marks.begin(), counted_.marks.end(), counted_.cleanBefore);
+                keptMarks = std::size_t(clean - counted_.marks.begin());
+            }
+            if (keptMarks > 0) {
+                from = chunkStart_ + counted_.marks[keptMarks - 1];
+                lines_ = std::int64_t(keptMarks - 1) * kMarkEvery;
+                longest_ = counted_.longest;
+            }
+            counted_.marks.resize(keptMarks > 0 ? keptMarks - 1 : 0);
+        }
+        index_.stopped_.reset();
+        resumedFrom_ = from;
+    }
 
     // Whether the count stops before the line starting at `start`: only between lines of the
     // chunk, where it can go on from, and after one line at least, so that it goes on.
-    const Position resumedFrom = from;
-    const auto timeUp = [&](Position start) {
-        if (start <= resumedFrom || start < chunkStart || start >= chunkEnd || std::chrono::steady_clock::now() < deadline)
+    bool TimeUp(Position start)
+    {
+        if (start <= resumedFrom_ || start < chunkStart_ || start >= chunkEnd_ || std::chrono::steady_clock::now() < deadline_)
             return false;
-        stopped_ = StoppedCount{chunk, start, lines, longest};
-        Measure(chunk, start - measuredTo, lines - linesMeasured);
+        index_.stopped_ = StoppedCount{chunk_, start, lines_, longest_};
+        index_.Measure(chunk_, start - measuredTo_, lines_ - linesMeasured_);
         return true;
-    };
-    std::int32_t carryOut = 0;
-    // Takes the line [start, next); false once the chunk's lines are all counted.
-    const auto take = [&](Position start, Position next) {
-        if (!last && start >= chunkEnd)
+    }
+
+    // Takes the line [start, next); false once the chunk's lines are all taken.
+    bool Take(Position start, Position next)
+    {
+        if (!last_ && start >= chunkEnd_)
             return false;   // a line starts right at the next chunk
-        if (start >= chunkStart) {
-            if (lines % kMarkEvery == 0)
-                counted.marks.push_back(std::uint32_t(start - chunkStart));
-            ++lines;
-            longest = std::max(longest, std::int32_t(next - start));
+        if (start >= chunkStart_) {
+            if (lines_ % kMarkEvery == 0)
+                counted_.marks.push_back(std::uint32_t(start - chunkStart_));
+            ++lines_;
+            longest_ = std::max(longest_, std::int32_t(next - start));
         }
-        if (!last && next > chunkEnd) {
-            carryOut = std::int32_t(chunkEnd - start);
+        if (!last_ && next > chunkEnd_) {
+            carryOut_ = std::int32_t(chunkEnd_ - start);
             return false;
         }
         return true;
-    };
+    }
+
+    LineIndex &index_;
+    const std::size_t chunk_;
+    ChunkLines &counted_;
+    const Position chunkStart_;
+    const Position chunkEnd_;
+    const bool last_;
+    const std::chrono::steady_clock::time_point deadline_;
+    Position resumedFrom_ = 0;
+    std::int64_t lines_ = 0;
+    std::int32_t longest_ = 0;
+    Position measuredTo_ = chunkStart_;
+    std::int64_t linesMeasured_ = 0;
+    std::int32_t carryOut_ = 0;
+};
+
+std::optional<std::int32_t> LineIndex::Count(std::size_t chunk, std::chrono::steady_clock::time_point deadline)
+{
+    ChunkCounter counter(*this, chunk, deadline);
     breaker_.ForEachLine(
-        from, [&](const LineSpan &line) { return !timeUp(line.start) && take(line.start, line.next); },
-        [&](Position start, Position length, std::int64_t count) -> std::int64_t {
-            if (timeUp(start))
-                return 0;
-            // By arithmetic: the lines that end by the chunk's end, counted from the first that
-            // starts in it; then the one that reaches past its end, or starts after it, as any.
-            const std::int64_t before = std::clamp<std::int64_t>(CeilDiv(chunkStart - start, length), 0, count);
-            const std::int64_t whole = last ? count : std::clamp<std::int64_t>(FloorDiv(chunkEnd - start, length), 0, count);
-            const std::int64_t inside = std::max<std::int64_t>(whole - before, 0);
-            for (std::int64_t mark = (kMarkEvery - lines % kMarkEvery) % kMarkEvery; mark < inside; mark += kMarkEvery)
-                counted.marks.push_back(std::uint32_t(start + (before + mark) * length - chunkStart));
-            lines += inside;
-            if (inside > 0)
-                longest = std::max(longest, std::int32_t(length));
-            if (whole == count)
-                return count;
-            const Position next = start + whole * length;
-            take(next, next + length);
-            return whole + (next < chunkEnd ? 1 : 0);
-        });
-    if (stopped_)
-        return std::nullopt;
-    Measure(chunk, chunkEnd - measuredTo, lines - linesMeasured);
-    counted.lines = lines;
-    counted.longest = longest;
-    counted.counted = true;
-    counted.cleanBefore = kWholeChunk;
-    // Every estimate follows the lines counted so far.
-    prefixValid_ = false;
-    return carryOut;
+        counter.From(), [&](const LineSpan &line) { return counter.TakeLine(line); },
+        [&](Position start, Position length, std::int64_t count) { return counter.TakeEqualLines(start, length, count); });
+    return counter.Finish();
 }
 
 void LineIndex::Measure(std::size_t chunk, Position characters, std::int64_t lines)
@@ -191,6 +236,7 @@ bool LineIndex::CountSome(std::chrono::steady_clock::duration budget)
         if (std::chrono::steady_clock::now() >= deadline)
             break;
     }
+    QUORVANE_CHECKED(*this);
     return !Settled();
 }
 
@@ -332,11 +378,34 @@ void LineIndex::TextReplaced(Position at, Position, Position inserted)
     }
     trustedBefore_ = std::min(trustedBefore_, first);
     prefixValid_ = false;
+    QUORVANE_CHECKED(*this);
 }
 
 void LineIndex::ContentReset()
 {
     Restart();
+}
+
+void LineIndex::CheckInvariants() const
+{
+    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
+    check(chunks_.size() == document_.ChunkCount(), "a count for each chunk");
+    check(trustedBefore_ <= chunks_.size(), "no more chunks trusted than there are");
+    check(chunks_[0].entryKnown && chunks_[0].carryIn == 0, "the first line starts at the top");
+    check(!stopped_ || stopped_->chunk < chunks_.size(), "a stopped count is of a chunk");
+    for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
+        const ChunkLines &lines = chunks_[chunk];
+        check(chunk >= trustedBefore_ || (lines.entryKnown && lines.Exact()), "a trusted chunk is counted from its entry");
+        check(lines.carryIn >= 0 && lines.lines >= 0 && lines.longest >= 0, "counts are not negative");
+        if (!lines.Exact())
+            continue;
+        check(lines.counted, "an exact chunk was counted");
+        check(std::is_sorted(lines.marks.begin(), lines.marks.end())
+                  && std::adjacent_find(lines.marks.begin(), lines.marks.end()) == lines.marks.end(),
+              "marks are in order");
+        check(lines.marks.empty() || lines.marks.back() <= document_.Chunk(chunk).Length(), "marks lie in their chunk");
+        check(std::int64_t(lines.marks.size()) == (lines.lines + kMarkEvery - 1) / kMarkEvery, "a mark every kMarkEvery lines");
+    }
 }
 
 } // namespace pane::layout

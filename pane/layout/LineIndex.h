@@ -40,6 +40,11 @@ public:
     // some remain.
     bool CountSome(std::chrono::steady_clock::duration budget);
 
+    // Ends the program if the index breaks what it promises: a count for each chunk of the
+    // document, those above the trusted ones counted exactly from a known entry, each exact
+    // count's marks in order within its chunk, one for every kMarkEvery lines.
+    void CheckInvariants() const;
+
     void ChunksReplaced(std::size_t first, std::size_t removed, std::size_t inserted) override;
     void TextReplaced(Position at, Position removed, Position inserted) override;
     void ContentReset() override;
@@ -70,6 +75,7 @@ private:
     std::uint32_t KnownBefore(std::size_t chunk) const;
     std::int64_t LinesOf(std::size_t chunk) const;
     std::int64_t Estimate(std::size_t chunk) const;
+    class ChunkCounter;
     // Counts one chunk from its last clean mark (or its entry), or on from where the count
     // of it last stopped, until `deadline`; gives the entry of the next chunk once the chunk
     // is counted, nothing when the time ran out first.

@@ -1,5 +1,6 @@
 #include "pane/store/Document.h"
 
+#include "base/Invariant.h"
 #include "base/Utf16.h"
 #include "pane/store/DocumentBuilder.h"
 
@@ -284,6 +285,7 @@ void Document::Insert(Position at, std::u16string_view text, FormatId format)
     }
     for (DocumentListener *listener : listeners_)
         listener->TextReplaced(at, 0, Position(text.size()));
+    QUORVANE_CHECKED(*this);
 }
 
 void Document::Insert(Position at, const Fragment &fragment)
@@ -331,6 +333,7 @@ void Document::Insert(Position at, const Fragment &fragment)
     Splice(index, 1, std::move(pieces));
     for (DocumentListener *listener : listeners_)
         listener->TextReplaced(at, 0, fragment.length_);
+    QUORVANE_CHECKED(*this);
 }
 
 Fragment Document::Copy(Position from, Position to) const
@@ -402,6 +405,7 @@ Fragment Document::Remove(Position from, Position to)
     Splice(first, last - first + 1, std::move(pieces));
     for (DocumentListener *listener : listeners_)
         listener->TextReplaced(from, removed.length_, 0);
+    QUORVANE_CHECKED(*this);
     return removed;
 }
 
@@ -412,6 +416,7 @@ void Document::ReplaceWith(Document &&other)
     lastParagraph_ = std::move(other.lastParagraph_);
     length_ = other.length_;
     other = Document();
+    QUORVANE_CHECKED(*this);
     for (DocumentListener *listener : listeners_)
         listener->ContentReset();
 }
@@ -424,6 +429,25 @@ void Document::AddListener(DocumentListener *listener)
 void Document::RemoveListener(DocumentListener *listener)
 {
     std::erase(listeners_, listener);
+}
+
+void Document::CheckInvariants() const
+{
+    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
+    check(!chunks_.empty(), "a document has a chunk, empty or not");
+    check(formats_ != nullptr, "a document has its formats");
+    Position start = 0;
+    for (const Entry &entry : chunks_) {
+        check(entry.chunk != nullptr, "every chunk is there");
+        check(entry.start == start, "a chunk starts where the one before ends");
+        check(entry.chunk->Length() > 0 || chunks_.size() == 1, "no empty chunk beside others");
+        check(entry.chunk->Length() <= TextChunk::kMaxLength, "no chunk past the longest");
+        for (const FormatRun &run : entry.chunk->Runs())
+            check(run.format < formats_->Size(), "each format is one of the table's");
+        entry.chunk->CheckInvariants();
+        start += entry.chunk->Length();
+    }
+    check(start == length_, "the chunks add up to the length");
 }
 
 } // namespace pane::store

@@ -135,6 +135,11 @@ public:
     void AddListener(DocumentListener *listener);
     void RemoveListener(DocumentListener *listener);
 
+    // Ends the program if the document breaks what it promises: at least one chunk, none empty
+    // unless it is the only one, none past the longest, each starting where the one before
+    // ends, the lengths adding up, every format number one of the table's, each chunk sound.
+    void CheckInvariants() const;
+
 private:
     friend class DocumentBuilder;
     struct Entry {

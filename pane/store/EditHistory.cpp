@@ -1,5 +1,7 @@
 #include "pane/store/EditHistory.h"
 
+#include "base/Invariant.h"
+
 namespace pane::store {
 
 void EditHistory::Record(Step step)
@@ -7,6 +9,7 @@ void EditHistory::Record(Step step)
     steps_.erase(steps_.begin() + std::ptrdiff_t(done_), steps_.end());
     steps_.push_back(std::move(step));
     done_ = steps_.size();
+    QUORVANE_CHECKED(*this);
 }
 
 void EditHistory::Replace(Position from, Position to, std::u16string_view text, FormatId format, bool typing,
@@ -21,6 +24,7 @@ void EditHistory::Replace(Position from, Position to, std::u16string_view text, 
         steps_.back().removed.Append(removed);
         steps_.back().insertedLength += Position(text.size());
         steps_.back().after = after;
+        QUORVANE_CHECKED(*this);
     } else {
         Record(Step{from, std::move(removed), {}, Position(text.size()), before, after, {}});
     }
@@ -64,6 +68,7 @@ Selection EditHistory::Undo()
     step.inserted = document_.Remove(step.at, step.at + step.insertedLength);
     document_.Insert(step.at, step.removed);
     typing_ = false;
+    QUORVANE_CHECKED(*this);
     return step.before;
 }
 
@@ -78,6 +83,7 @@ Selection EditHistory::Redo()
     document_.Insert(step.at, step.inserted);
     step.inserted = {};
     typing_ = false;
+    QUORVANE_CHECKED(*this);
     return step.after;
 }
 
@@ -86,6 +92,29 @@ void EditHistory::Clear()
     steps_.clear();
     done_ = 0;
     typing_ = false;
+}
+
+void EditHistory::CheckInvariants() const
+{
+    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
+    check(done_ <= steps_.size(), "no more steps done than recorded");
+    // Back from the text as it is through the steps done: each left its inserted text in place.
+    Position length = document_.Length();
+    for (std::size_t step = done_; step-- > 0;) {
+        const Step &done = steps_[step];
+        check(done.at >= 0 && done.at + done.insertedLength <= length, "a step done lies within the text it left");
+        check(done.inserted.Empty(), "a step done keeps no text to redo");
+        length += done.removed.Length() - done.insertedLength;
+        check(length >= 0, "the text before a step done was there");
+    }
+    // On from the text as it is through the steps undone: each can be done again.
+    length = document_.Length();
+    for (std::size_t step = done_; step < steps_.size(); ++step) {
+        const Step &undone = steps_[step];
+        check(undone.inserted.Length() == undone.insertedLength, "a step undone keeps what it inserted");
+        check(undone.at >= 0 && undone.at + undone.removed.Length() <= length, "a step undone lies within the text");
+        length += undone.insertedLength - undone.removed.Length();
+    }
 }
 
 } // namespace pane::store

@@ -40,6 +40,11 @@ public:
     // A new content: nothing before it can be undone.
     void Clear();
 
+    // Ends the program if the history no longer fits the document: each step done must lie
+    // within the text it left, undone from the text as it is, and each step undone must be
+    // redoable on the text before it.
+    void CheckInvariants() const;
+
 private:
     struct Step {
         Position at = 0;

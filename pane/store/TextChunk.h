@@ -86,6 +86,10 @@ public:
     // Gives memory kept for growth back once a chunk is complete.
     void ShrinkToFit();
 
+    // Ends the program if the chunk breaks what it promises: runs that start at 0, in order,
+    // within the text, one format each apart from its neighbours; breaks counted as they are.
+    void CheckInvariants() const;
+
 private:
     // Writes a described chunk's bytes out, before an edit.
     void Own();

@@ -2,10 +2,10 @@
 
 #include "base/AnsiString.h"
 #include "base/ListText.h"
-#include "base/TextRecognizer.h"
 #include "pane/access/AccessibleEvents.h"
 #include "pane/rtf/RtfWriter.h"
 #include "pane/TextPane.h"
+#include "pane/widget/RichEditStrings.h"
 #include "platform/Events.h"
 
 #include <QAbstractScrollArea>
@@ -17,26 +17,6 @@
 #include <optional>
 
 class QMimeData;
-
-class TRichEdit;
-
-// The pane's lines as a whole, and its one file.
-class TRichEditStrings {
-public:
-    explicit TRichEditStrings(TRichEdit &owner) : owner_(owner) {}
-    // Replaces the pane's content with the file's: RTF, or plain Windows-1252 text.
-    // Throws Exception("Impossible d'ouvrir le fichier <name>") or ("Erreur au chargement du flux").
-    void LoadFromFile(const QString &fileName);
-    // Writes the pane's content as RTF; never leaves an old file empty or half-written.
-    // Throws Exception("Impossible de créer le fichier <name>") or ("Erreur à l'enregistrement du flux").
-    void SaveToFile(const QString &fileName);
-    // Text of a loaded file that `recognizer` describes is referred to, not held.
-    void DescribeWith(const base::TextRecognizer *recognizer) { recognizer_ = recognizer; }
-
-private:
-    TRichEdit &owner_;
-    const base::TextRecognizer *recognizer_ = nullptr;
-};
 
 // The list pane: rich text, editable, word wrap, vertical scroll bar always shown and greyed
 // while the text fits, the selection shown without the focus, Tab moving the focus on. A thin

@@ -1,3 +1,5 @@
+#include "pane/widget/RichEditStrings.h"
+
 #include "pane/widget/RichEdit.h"
 
 #include "base/KeptBytesRecognizer.h"

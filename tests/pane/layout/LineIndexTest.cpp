@@ -53,6 +53,7 @@ protected:
     void ExpectCountsMatch(const std::vector<Position> &starts, std::mt19937 &random)
     {
         Settle();
+        layout_.CheckInvariants();
         ASSERT_EQ(layout_.LineCount(), std::int64_t(starts.size()));
         for (int probe = 0; probe < 200; ++probe) {
             const std::size_t index = random() % starts.size();
@@ -137,6 +138,7 @@ TEST_F(PaneLines, EditsAnywhereAreRecountedToTheSameLinesAsAWholeLayout)
             const std::u16string &piece = pieces[random() % std::size(pieces)];
             document_.Insert(at, piece, pane::store::FormatTable::kPaneFormat);
         }
+        layout_.CheckInvariants();
         ExpectCountsMatchAWholeLayout(random);
         if (HasFailure())
             return;
@@ -194,11 +196,13 @@ TEST_F(PaneLines, KeysBetweenSlicesOfTheCountCountAsOneLayout)
             const auto typeAt = [&](Position at, std::u16string_view typed) {
                 for (std::size_t i = 0; i < typed.size(); ++i) {
                     document_.Insert(at + Position(i), typed.substr(i, 1), pane::store::FormatTable::kPaneFormat);
+                    layout_.CheckInvariants();
                     // The view finds the caret's line and the last line after each key.
                     layout_.LineAt(at + Position(i) + 1);
                     layout_.LineNumbered(layout_.LineCount() - 1);
                     for (int count = 0; count < slicesBetweenKeys; ++count)
                         layout_.CountSome(slice);
+                    layout_.CheckInvariants();
                 }
             };
             typeAt(269000, u"1234567890 2 3 5 7 ");

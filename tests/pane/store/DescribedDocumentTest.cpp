@@ -84,6 +84,8 @@ TEST(DescribedDocument, EditsUndoAndRedoAgreeWithAStringAndWriteOutOnlyWhatTheyT
         history.Replace(from, to, typed, FormatTable::kPaneFormat, false, {}, {});
         model.replace(std::size_t(from), std::size_t(to - from), typed);
         ASSERT_EQ(document.Text(), model) << "step " << step;
+        document.CheckInvariants();
+        history.CheckInvariants();
         states.push_back(std::move(model));
     }
     // Each edit writes out at most the two chunks at its ends.
@@ -91,10 +93,14 @@ TEST(DescribedDocument, EditsUndoAndRedoAgreeWithAStringAndWriteOutOnlyWhatTheyT
     for (std::size_t undone = states.size() - 1; undone > 0; --undone) {
         history.Undo();
         ASSERT_EQ(document.Text(), states[undone - 1]) << "undo " << undone;
+        document.CheckInvariants();
+        history.CheckInvariants();
     }
     for (std::size_t redone = 1; redone < states.size(); ++redone) {
         history.Redo();
         ASSERT_EQ(document.Text(), states[redone]) << "redo " << redone;
+        document.CheckInvariants();
+        history.CheckInvariants();
     }
 }
 

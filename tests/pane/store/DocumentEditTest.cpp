@@ -52,6 +52,7 @@ void ExpectSame(const Document &document, const Model &model, const pane::store:
 {
     ASSERT_EQ(document.Length(), Position(model.text.size()));
     ASSERT_EQ(document.Text(), model.text);
+    document.CheckInvariants();
     std::int64_t breaks = 0;
     for (std::size_t index = 0; index < document.ChunkCount(); ++index) {
         const pane::store::TextChunk &chunk = document.Chunk(index);
