@@ -181,6 +181,12 @@ QString TCurrencyEdit::DisplayText() const
 void TCurrencyEdit::ShowFace()
 {
     setText(editing_ ? EditText() : DisplayText());
+    // Without the focus the caret is not drawn; it waits where the edit text will put it. Qt
+    // tells screen readers of the focus only after the focus-in has rewritten the text, and a
+    // caret moved by that rewrite would take Orca into the field unannounced: the field would
+    // say nothing on Tab (the empty number field, "0" rewritten as "").
+    if (!editing_)
+        setCursorPosition(int(std::min(EditText().size(), text().size())));
     const bool left = editing_ && !formatOnEditing_;
     setAlignment((left ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
 }
