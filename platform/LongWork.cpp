@@ -30,6 +30,8 @@ constexpr int kProgressSteps = 1000;
 // Between the bar and the edges of the menus it sits beside.
 constexpr int kBarMargin = 3;
 
+LongWorkListener listener = nullptr;
+
 bool IsInput(QEvent::Type type)
 {
     switch (type) {
@@ -91,6 +93,8 @@ public:
         if (QMenuBar *const menus = MenuBarOf(window_); menus && menus->cornerWidget(Qt::TopRightCorner) == shown_)
             menus->setCornerWidget(nullptr, Qt::TopRightCorner);
         delete shown_;
+        if (bar_ && listener)
+            listener(window_, false);
     }
 
     bool CloseWanted() const { return closeWanted_; }
@@ -131,6 +135,8 @@ private:
         shown_->show();
         shown_->raise();
         update_.start(kProgressEvery);
+        if (listener)
+            listener(window_, true);
     }
 
     static QMenuBar *MenuBarOf(QWidget *window)
@@ -161,6 +167,11 @@ private:
 
 
 } // namespace
+
+void ListenToLongWork(LongWorkListener newListener)
+{
+    listener = newListener;
+}
 
 void WorkProgress::ShowMeanwhile(std::function<void()> show)
 {
