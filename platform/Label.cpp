@@ -1,11 +1,48 @@
 #include "platform/Label.h"
 
 #include "base/LineEnds.h"
+#include "platform/Announcement.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
+
+// A label that answers a control, as Qt's own labels are met (a label named by its text),
+// with the relation to its control: the control is its controller (AT-SPI's controlled-by and,
+// seen from the control, controller-for), as a verdict is the answer of its field. Qt 6.4 has
+// no described-by relation, and labelled-by would give the field the verdict as its name.
+class AnswerAccessible : public QAccessibleWidget {
+public:
+    explicit AnswerAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const auto *label = static_cast<const TLabel *>(widget());
+        if (kind == QAccessible::Name && label->accessibleName().isEmpty())
+            return label->text();
+        return QAccessibleWidget::text(kind);
+    }
+
+    QList<std::pair<QAccessibleInterface *, QAccessible::Relation>> relations(
+        QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        QWidget *const control = static_cast<const TLabel *>(widget())->AnswerOf();
+        if (control && (match & QAccessible::Controller))
+            if (QAccessibleInterface *const controller = QAccessible::queryAccessibleInterface(control))
+                found.append({controller, QAccessible::Controller});
+        return found;
+    }
+};
+
+QAccessibleInterface *LabelFactory(const QString &, QObject *object)
+{
+    auto *label = dynamic_cast<TLabel *>(object);
+    return label && label->AnswerOf() ? new AnswerAccessible(label) : nullptr;
+}
 QString WithLineFeeds(const QString &caption)
 {
     return QString::fromStdU16String(base::WithLineFeeds(caption.toStdU16String()));
@@ -28,6 +65,15 @@ void TLabel::SetCaption(const QString &caption)
 {
     caption_ = caption;
     setText(WithLineFeeds(caption));
+    if (answerOf_)
+        Announce(this, text());
+}
+
+void TLabel::SetAnswerOf(QWidget *control)
+{
+    static const bool factoryInstalled = (QAccessible::installFactory(LabelFactory), true);
+    (void)factoryInstalled;
+    answerOf_ = control;
 }
 
 bool TLabel::ShowsWhole(const QString &text, const QFont &font) const

@@ -3,6 +3,7 @@
 #include "pane/access/PaneAccessible.h"
 #include "pane/store/DocumentBuilder.h"
 #include "pane/store/LinesDocument.h"
+#include "platform/Announcement.h"
 #include "platform/HandlerCall.h"
 
 #include <QAccessible>
@@ -71,6 +72,7 @@ void TRichEdit::SetText(const AnsiString &text)
 {
     pane_.ReplaceContent(
         [&] { return pane::store::BuildWindows1252Lines(text, pane::store::FormatTable::kPaneFormat); });
+    ContentShown();
 }
 
 void TRichEdit::SetText(const base::ListText &list)
@@ -84,11 +86,20 @@ void TRichEdit::SetText(const base::ListText &list)
         builder.AppendDescribed(list.Described(), pane::store::FormatTable::kPaneFormat);
         return builder.Finish();
     });
+    ContentShown();
 }
 
 void TRichEdit::SetDocument(pane::store::Document &&document)
 {
     pane_.ReplaceContent([&] { return std::move(document); });
+    ContentShown();
+}
+
+void TRichEdit::ContentShown()
+{
+    // The pane shows its new content at once; a screen reader whose user is in another control
+    // would not know.
+    Announce(this, contentNotice_);
 }
 
 void TRichEdit::ShowLoadingStart(pane::store::Document &&start)
