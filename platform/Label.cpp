@@ -10,13 +10,14 @@
 
 namespace {
 
-// A label that answers a control, as Qt's own labels are met (a label named by its text),
-// with the relation to its control: the control is its controller (AT-SPI's controlled-by and,
-// seen from the control, controller-for), as a verdict is the answer of its field. Qt 6.4 has
-// no described-by relation, and labelled-by would give the field the verdict as its name.
-class AnswerAccessible : public QAccessibleWidget {
+// A label as Qt's own labels are met (named by its text) and, when it answers a control, with
+// the relation to it: the control is its controller (AT-SPI's controlled-by), as a verdict is
+// the answer of its field. Qt 6.4 has no described-by relation, and labelled-by would give the
+// field the verdict as its name. Every label has it from its creation: Qt keeps the first
+// interface it makes for an object, and a label tells of its text before it is tied to anything.
+class LabelAccessible : public QAccessibleWidget {
 public:
-    explicit AnswerAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+    explicit LabelAccessible(TLabel *label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -41,7 +42,7 @@ public:
 QAccessibleInterface *LabelFactory(const QString &, QObject *object)
 {
     auto *label = dynamic_cast<TLabel *>(object);
-    return label && label->AnswerOf() ? new AnswerAccessible(label) : nullptr;
+    return label ? new LabelAccessible(label) : nullptr;
 }
 QString WithLineFeeds(const QString &caption)
 {
@@ -51,6 +52,8 @@ QString WithLineFeeds(const QString &caption)
 
 TLabel::TLabel(QWidget *parent) : QLabel(parent)
 {
+    static const bool factoryInstalled = (QAccessible::installFactory(LabelFactory), true);
+    (void)factoryInstalled;
     setTextFormat(Qt::PlainText);
     setWordWrap(false);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -71,8 +74,6 @@ void TLabel::SetCaption(const QString &caption)
 
 void TLabel::SetAnswerOf(QWidget *control)
 {
-    static const bool factoryInstalled = (QAccessible::installFactory(LabelFactory), true);
-    (void)factoryInstalled;
     answerOf_ = control;
 }
 
