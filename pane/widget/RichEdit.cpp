@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -98,8 +99,10 @@ void TRichEdit::SetDocument(pane::store::Document &&document)
 void TRichEdit::ContentShown()
 {
     // The pane shows its new content at once; a screen reader whose user is in another control
-    // would not know.
-    Announce(this, contentNotice_);
+    // would not know. Told once the handler that set it has ended, so that a focus it moved
+    // (the search gives it back to the limit field) is told first: a reader cuts what it says
+    // for what comes next, and the news is the list.
+    QTimer::singleShot(0, this, [this] { Announce(this, contentNotice_); });
 }
 
 void TRichEdit::ShowLoadingStart(pane::store::Document &&start)

@@ -22,8 +22,8 @@ import time
 import harness
 from harness import E2EFailure
 
-# One utterance, followed by its voice: None or a dictionary.
-SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?(?:None|\{.*\})$")
+# One utterance, followed by its voice: None, a dictionary or a list of them.
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)' ?(?:None|\{.*\}|\[.*\])$")
 
 # Loads /usr/bin/orca as a module and runs its main() with the three changes above.
 LAUNCHER = r"""
@@ -40,8 +40,8 @@ launcher.open = functools.partial(builtins.open, buffering=1)
 sys.exit(launcher.main())
 """
 
-# Orca's settings: speech through speech-dispatcher in French, every key echoed as Orca does
-# by default, no braille, no sounds, no tutorial messages.
+# Orca's settings: speech through speech-dispatcher in French, keys echoed as Orca does by
+# default, no braille, no tutorial messages.
 SETTINGS = {
     "general": {
         "speechServerFactory": "orca.speechdispatcherfactory",
@@ -82,7 +82,6 @@ class ScreenReader:
             json.dump(SETTINGS, file, ensure_ascii=False, indent=1)
         speechd_config = os.path.join(root, "speechd")
         os.makedirs(speechd_config)
-        os.makedirs(os.path.join(root, "locale"))
         with open(os.path.join(speechd_config, "speechd.conf"), "w") as file:
             file.write(SPEECHD_CONFIG)
         socket = os.path.join(root, "speechd.sock")
@@ -91,6 +90,7 @@ class ScreenReader:
         # French, from a locale of the test's own: the machine may have none generated, and
         # speech-dispatcher ends when it cannot set the one it is given.
         locales = os.path.join(root, "locale")
+        os.makedirs(locales)
         subprocess.run(["localedef", "-i", "fr_FR", "-f", "UTF-8", "-c", os.path.join(locales, "fr_FR.UTF-8")],
                        check=True, capture_output=True)
         env = {key: value for key, value in session.env.items() if not key.startswith("LC_")}
@@ -102,7 +102,8 @@ class ScreenReader:
         speechd = subprocess.Popen(
             ["speech-dispatcher", "-s", "-t", "0", "-C", speechd_config, "-S", socket, "-L", root,
              "-P", os.path.join(root, "speechd.pid")],
-            env=dict(env, HOME=speechd_config), start_new_session=True)
+            env=dict(env, HOME=speechd_config), start_new_session=True,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         session.processes.append(speechd)
         harness.wait_for(lambda: os.path.exists(socket), "speech-dispatcher's socket", timeout=10)
         self.process = subprocess.Popen(
@@ -111,7 +112,7 @@ class ScreenReader:
             env=env, start_new_session=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         session.processes.append(self.process)
         self._read = 0
-        self._partial = ""
+        self._partial = b""
         self.said = []   # (time it was read, utterance)
         self.wait_said(lambda text: True, "Orca's first words", timeout=harness.TIMEOUT)
 
@@ -127,10 +128,10 @@ class ScreenReader:
             return
         self._read += len(chunk)
         now = time.monotonic()
-        lines = (self._partial + chunk.decode("utf-8", "replace")).split("\n")
-        self._partial = lines.pop()
+        lines = (self._partial + chunk).split(b"\n")
+        self._partial = lines.pop()   # a line not yet ended, perhaps in the middle of a character
         for line in lines:
-            match = SPEECH_LINE.search(line)
+            match = SPEECH_LINE.search(line.decode("utf-8", "replace"))
             if match:
                 self.said.append((now, match.group(1)))
 
@@ -154,10 +155,6 @@ class ScreenReader:
             return harness.wait_for(found, what, timeout=timeout, interval=0.02)
         except E2EFailure as failure:
             raise E2EFailure(f"{failure}; Orca said {[text for _, text in self.said[since:]]}") from None
-
-    def said_since(self, since):
-        self.poll()
-        return [text for _, text in self.said[since:]]
 
 
 class SpeakingSession(harness.Session):

@@ -126,31 +126,52 @@ def answers_are_tied_to_their_fields(session):
            and description.endswith("à cause d'une optimisation."), f"the limit field is described as {description!r}")
 
 
+def said_as(reader, key, session, name, role):
+    since, _ = press(session, key)
+    reader.wait_said(lambda text: text.startswith(name) and role in text, f"{name} said as {role} after {key}",
+                     since=since)
+
+
 def every_control_is_spoken_on_tab(session):
     """Two rounds of Tab from the limit field: each control is said with its name and role
-    (the empty number field too, each time)."""
+    (the empty number field too, each time); then the number field holding 12,25, whose text
+    grows as it takes the focus ("12" without it), said again after Shift+Tab."""
     reader = settled(session)
     rounds = [("Liste des nombres premiers", "texte"), ("Nombre à tester", "texte"),
               ("Chercher", "bouton"), ("Limite", "texte")]
     for name, role in rounds * 2:
-        since, _ = press(session, "Tab")
-        reader.wait_said(lambda text: text.startswith(name) and role in text, f"{name} said as {role}",
-                         since=since)
+        said_as(reader, "Tab", session, name, role)
         if name == "Nombre à tester":
             expect(session.number_field.text == "", "the number field is not empty")
+    said_as(reader, "Tab", session, *rounds[0])
+    said_as(reader, "Tab", session, *rounds[1])
+    session.type("12,25")
+    said_as(reader, "Tab", session, *rounds[2])
+    expect(session.number_field.text == "12", f"the number field shows {session.number_field.text!r}")
+    said_as(reader, "shift+Tab", session, *rounds[1])
+    expect(session.number_field.text == "12,25", f"the number field holds {session.number_field.text!r}")
 
 
 def search_is_spoken(session):
-    """1000 and Enter in the limit field: that the list is there is said within a second of
-    its showing."""
+    """1000 and Enter in the limit field, then 2000 and Space on "Chercher": each time, that
+    the list is there is said within a second of its showing; after the button, once the focus
+    back in the limit field has been said (a reader cuts what it says for what comes next)."""
     reader = settled(session)
-    session.type("1000")
-    since, _ = press(session, "Return")
     pane = session.list_pane
-    length = list_length(1000)
-    shown = harness.wait_for(lambda: pane.character_count == length and time.monotonic(),
-                             "the list to 1000 in the pane", interval=0.02)
-    said_within(reader, since, LIST_SHOWN, shown, "the list to 1000")
+    for limit, key in ((1000, "Return"), (2000, "space")):
+        session.key("ctrl+a")
+        session.type(str(limit))
+        if key == "space":
+            since, _ = press(session, "shift+Tab")
+            reader.wait_said("Chercher", "the button said", since=since)
+        length = list_length(limit)
+        since, _ = press(session, key)
+        shown = harness.wait_for(lambda: pane.character_count == length and time.monotonic(),
+                                 f"the list to {limit} in the pane", interval=0.02)
+        said_within(reader, since, LIST_SHOWN, shown, f"the list to {limit}")
+    said = [text for _, text in reader.said[since:]]
+    focus = next((i for i, text in enumerate(said) if text.startswith("Limite")), None)
+    expect(focus is not None and focus < said.index("notification " + LIST_SHOWN), f"Orca said {said}")
 
 
 def top_list_save_and_load_are_spoken(session):

@@ -1,8 +1,7 @@
 // What screen readers are told away from the focus: a label that answers a control announces
 // each new caption as a notification and names that control as its controller; long work
 // announces that it is busy once the busy pointer shows, and that it is done; a short task says
-// nothing. A numeric field taking the focus moves no caret (Qt tells of the focus only after
-// the field has rewritten its text). The end-to-end test hears Orca say each of these.
+// nothing. The end-to-end test hears Orca say each of these, and the fields' names on Tab.
 #include "platform/Announcement.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/Label.h"
@@ -13,7 +12,6 @@
 #include <QAccessible>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QTest>
 
 #include <thread>
 #include <vector>
@@ -71,6 +69,8 @@ TEST_F(ScreenReader, AnAnswerLabelAnnouncesEachCaptionAndNamesItsControl)
     auto *field = new TCurrencyEdit(&window);
     auto *label = new TLabel(&window);
     auto *other = new TLabel(&window);
+    // Qt keeps the interface it makes first: one made before the label is tied holds the tie.
+    ASSERT_NE(QAccessible::queryAccessibleInterface(label), nullptr);
     label->SetAnswerOf(field);
     label->SetCaption(QStringLiteral("97 est un nombre premier."));
     label->SetCaption(QStringLiteral("98 n'est pas un nombre premier."));
@@ -107,36 +107,6 @@ TEST_F(ScreenReader, LongWorkIsAnnouncedBusyThenDoneAndShortWorkNot)
     EXPECT_EQ(Notifications(), (std::vector<QString>{QString::fromUtf8("Occupé, veuillez patienter."),
                                                       QString::fromUtf8("Terminé.")}));
     ListenToLongWork(nullptr);
-}
-
-TEST(NumericField, TakingTheFocusMovesNoCaret)
-{
-    // The number field without the focus shows "0", with it "" (and 1234 shows "1 234", then
-    // "1234"); the limit field shows "1 000" both ways.
-    struct Case {
-        long double value;
-        bool formatOnEditing;
-    };
-    for (const Case &field : {Case{0, false}, Case{97, false}, Case{1234, false}, Case{1000, true}}) {
-        SCOPED_TRACE(double(field.value));
-        QWidget window;
-        auto *before = new QLineEdit(&window);
-        auto *edit = new TCurrencyEdit(&window);
-        edit->SetDecimalPlaces(field.formatOnEditing ? 0 : 2);
-        edit->SetDisplayFormat(QStringLiteral(",0"));
-        edit->SetFormatOnEditing(field.formatOnEditing);
-        edit->SetValue(field.value);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        before->setFocus(Qt::TabFocusReason);
-        int moves = 0;
-        QObject::connect(edit, &QLineEdit::cursorPositionChanged, [&] { ++moves; });
-        edit->setFocus(Qt::TabFocusReason);
-        EXPECT_TRUE(edit->hasFocus());
-        EXPECT_EQ(moves, 0) << "the caret moved to " << edit->cursorPosition() << " in "
-                            << edit->text().toStdString();
-    }
 }
 
 } // namespace
