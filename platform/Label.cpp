@@ -44,6 +44,7 @@ QAccessibleInterface *LabelFactory(const QString &, QObject *object)
     auto *label = dynamic_cast<TLabel *>(object);
     return label ? new LabelAccessible(label) : nullptr;
 }
+
 QString WithLineFeeds(const QString &caption)
 {
     return QString::fromStdU16String(base::WithLineFeeds(caption.toStdU16String()));

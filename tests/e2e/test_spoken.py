@@ -8,27 +8,32 @@ every control with its name and role, the empty number field included, on every 
 
 What was learnt, on Qt 6.4 and Orca 43.1:
 - Orca speaks a change away from the focus only for an object of role notification that is
-  shown (object:state-changed:showing): it says "notification" and the object's name. It
-  drops name changes of anything but the focus (the verdict label's new text), fails on Qt's
-  description-change event, and speaks inserted text only for the focus and only with a cause
-  (a typed key, a paste). Qt 6.4 has no announcement event (6.8's object:announcement). The
-  program's notifications are accessible objects only, under the control they speak for.
-- Orca drops a focus event whose object it already moved to: any caret event of the object
-  before the focus event moves it there silently. Qt tells the focus after the widget's
-  focus-in has run, so a field that rewrites its text on focus ("0" becoming "") must not move
-  its caret doing it.
-- Orca speaks state-changed:focused events, not focus:, and skips one of two equal events
-  queued together: an early focus event sent by hand is dropped as a duplicate of Qt's.
-- Orca takes a key's echo («tabulation », «entrée ») before what the key does; its lines can
-  reach the file tens of milliseconds after the event, so times here are those of the poll that
-  read them (every 20 ms), an upper bound.
+  shown (object:state-changed:showing): it says «notification» and the object's name, and keeps
+  it in its list of notifications. It drops name changes of anything but the focus (the verdict
+  label's new text), fails on Qt's description-change event, and speaks inserted text only for
+  the focus and only with a cause (a typed key, a paste). Qt 6.4 has no announcement event
+  (6.8's object:announcement). The program's notifications are accessible objects only, under
+  the control they speak for; nothing of them shows.
+- Orca cuts what it says for what comes next: the list's notice is sent once the search's
+  handler has ended, after the focus it gives back to the limit field has been told.
+- Orca says nothing of a focus event for the object it already moved to: a caret event of a
+  focused object before the focus event moves it there silently. Qt tells the focus only after
+  the widget's focus-in has run, so a field's rewrite on focus ("0" becoming "", "12" becoming
+  "12,25") is not told at all; a caret placed in advance cannot cover a text that grows.
+- Orca skips one of two equal events queued together: a focus event sent early by hand is
+  dropped as a duplicate of Qt's own. It presents state-changed:focused, not focus:.
+- Orca takes a key's echo («tabulation », «entrée ») before what the key does, and must have
+  said where the focus is before the next key means what the test expects (the button said
+  before Space). Its lines reach the file some milliseconds after the event; times here are
+  those of the poll that read them (every 20 ms), an upper bound.
 - speech-dispatcher ends at start-up when it cannot set the locale it is given, and the
-  machine may have no French locale generated: the test compiles its own (localedef) and names
-  it with LOCPATH for Orca and speech-dispatcher only. Its dummy module still opens a sound
-  device: libao's null one, named in the .libao of the server's own home.
-- The search to the top limit shows its list in a quarter of a second here, and a save of the
-  list to 10^9 (500 MB) takes less: neither is long enough for the window to show it busy. The
-  long save and load are those of the top list's 2.2 GB.
+  machine may have no French locale generated: the test compiles its own (localedef, from the
+  locales package) and names it with LOCPATH for Orca and speech-dispatcher only. Its dummy
+  module still opens a sound device: libao's null one, named in the .libao of its own home.
+- xdotool matches window titles byte by byte: «é» is two bytes.
+- The search to the top limit shows its list within a quarter of a second here, and a save of
+  the list to 10^9 (500 MB) takes less: neither is long enough for the window to show it busy.
+  The long save and load are those of the top list's 2.2 GB (about 0.8 and 0.6 s).
 """
 
 import os
