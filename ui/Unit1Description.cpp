@@ -83,6 +83,9 @@ void TForm1::CreateComponents()
 
     RichEdit1 = new TRichEdit(clientArea);
     RichEdit1->setAccessibleName(QStringLiteral("Liste des nombres premiers"));
+    RichEdit1->setAccessibleDescription(QString::fromUtf8(
+        "Les nombres premiers trouvés ou chargés, modifiables ; Ctrl+E les enregistre et Ctrl+L les charge "
+        "dans le fichier « Nombre premier.txt »."));
     RichEdit1->SetContentNotice(QString::fromUtf8("La liste est affichée."));
     RichEdit1->setGeometry(0, 80, kClientWidth, kListPaneHeight);
     AlignToBottom(RichEdit1);
