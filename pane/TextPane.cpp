@@ -261,7 +261,7 @@ void TextPane::MoveCaret(Position to, bool extend)
 void TextPane::MoveCaretByLines(std::int64_t lines, bool extend)
 {
     const qreal x = stickyX_ < 0 ? caretMoves_.XOf(selection_.caret) : stickyX_;
-    MoveCaret(caretMoves_.MoveVertically(selection_.caret, x, lines), extend);
+    MoveCaret(caretMoves_.MoveVertically(selection_.caret, x, lines, extend), extend);
     stickyX_ = x;
 }
 

@@ -1,7 +1,9 @@
 #include "platform/Application.h"
 
+#include "platform/Announcement.h"
 #include "platform/Form.h"
 #include "platform/HandlerCall.h"
+#include "platform/LongWork.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -56,6 +58,7 @@ void TApplication::Initialize(int &argc, char **argv)
     qtApplication_ = std::make_unique<QuorvaneQtApplication>(argc, argv);
     // The main form decides when the loop ends, not whichever window happens to close last.
     QApplication::setQuitOnLastWindowClosed(false);
+    ListenToLongWork(AnnounceLongWork);
 }
 
 QString TApplication::Title() const

@@ -6,6 +6,7 @@
 #include "platform/LongWork.h"
 #include "platform/NumericText.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -17,6 +18,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -79,6 +81,43 @@ bool IsPasteAction(const QAction &action)
 {
     return action.text().section(QLatin1Char('\t'), 0, 0) == QLineEdit::tr("&Paste");
 }
+
+// While it lives, screen readers are told nothing of `field`'s changes: its text rewritten as
+// it takes the focus. Qt tells them of the focus only after the focus-in has been handled, and
+// a caret moved before it takes Orca into the field unannounced, so that the focus is nothing
+// new to say (Tab into the empty number field, "0" rewritten as "", was silent). The reader
+// reads the field afresh when it hears of the focus. Everything else goes where it went.
+class UntoldRewrite {
+public:
+    explicit UntoldRewrite(QObject *field) : previousField_(std::exchange(field_, field))
+    {
+        saved_ = QAccessible::installUpdateHandler(Filter);
+        if (saved_ != Filter)
+            previous_ = saved_;
+    }
+    ~UntoldRewrite()
+    {
+        QAccessible::installUpdateHandler(saved_);
+        field_ = previousField_;
+    }
+    UntoldRewrite(const UntoldRewrite &) = delete;
+    UntoldRewrite &operator=(const UntoldRewrite &) = delete;
+
+private:
+    static void Filter(QAccessibleEvent *event)
+    {
+        if (event->object() == field_)
+            return;
+        QAccessible::installUpdateHandler(previous_);
+        QAccessible::updateAccessibility(event);
+        QAccessible::installUpdateHandler(Filter);
+    }
+
+    static inline QObject *field_ = nullptr;
+    static inline QAccessible::UpdateHandler previous_ = nullptr;   // the handler before any of these
+    QAccessible::UpdateHandler saved_;
+    QObject *previousField_;
+};
 
 // Eats the mouse press that is being delivered when it is installed, and goes with the next
 // turn of the event loop: the press whose focus change a field has just refused must not go
@@ -192,6 +231,7 @@ void TCurrencyEdit::focusInEvent(QFocusEvent *event)
     const bool entering = !editing_;
     if (entering) {
         editing_ = true;
+        const UntoldRewrite untold(this);
         ShowFace();
     }
     QLineEdit::focusInEvent(event);

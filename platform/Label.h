@@ -15,12 +15,18 @@ public:
     // Whether `text` drawn in `font` would show whole in the label: every line in full.
     bool ShowsWhole(const QString &text, const QFont &font) const;
 
+    // A label that answers `control` (a verdict under its field): each new caption is told to
+    // screen readers at once, wherever the focus is, and the label is the one `control` controls.
+    void SetAnswerOf(QWidget *control);
+    QWidget *AnswerOf() const { return answerOf_; }
+
 protected:
     // Where the text is drawn.
     virtual QRect TextRect() const;
 
 private:
     QString caption_;
+    QWidget *answerOf_ = nullptr;
 };
 
 // A label drawn with a one-pixel shadow in the highlight colour (the palette's Light) towards

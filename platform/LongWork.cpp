@@ -33,6 +33,8 @@ constexpr int kProgressSteps = 1000;
 // Between the bar and the edges of the menus it sits beside.
 constexpr int kBarMargin = 3;
 
+LongWorkListener listener = nullptr;
+
 bool IsInput(QEvent::Type type)
 {
     switch (type) {
@@ -94,6 +96,8 @@ public:
         if (QMenuBar *const menus = MenuBarOf(window_); menus && menus->cornerWidget(Qt::TopRightCorner) == shown_)
             menus->setCornerWidget(nullptr, Qt::TopRightCorner);
         delete shown_;
+        if (bar_ && listener)
+            listener(window_, false);
     }
 
     bool CloseWanted() const { return closeWanted_; }
@@ -134,6 +138,8 @@ private:
         shown_->show();
         shown_->raise();
         update_.start(kProgressEvery);
+        if (listener)
+            listener(window_, true);
     }
 
     static QMenuBar *MenuBarOf(QWidget *window)
@@ -204,6 +210,11 @@ void AfterLongWork(std::function<void()> action)
         heldActions.push_back(std::move(action));
     else
         action();
+}
+
+void ListenToLongWork(LongWorkListener newListener)
+{
+    listener = newListener;
 }
 
 void WorkProgress::ShowMeanwhile(std::function<void()> show)

@@ -32,6 +32,11 @@ private:
     std::function<void()> wake_;   // set before the work starts, then only read
 };
 
+// Who hears that long work shows the window busy (busy true), and that the work it showed has
+// ended (busy false): screen readers, which cannot see the pointer and the bar.
+using LongWorkListener = void (*)(QWidget *window, bool busy);
+void ListenToLongWork(LongWorkListener listener);
+
 // Runs `work` on a worker thread while this thread keeps `window` painted and answering screen
 // readers, and holds its input until the work ends, as a window busy with one task does: keys
 // typed meanwhile take effect afterwards, in order. Past a quarter of a second the busy

@@ -21,6 +21,7 @@ QUORVANE_TEST_PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth xdotool xclip x11-utils x11-xserver-utils imagemagick librsvg2-bin
   dbus-daemon at-spi2-core gir1.2-atspi-2.0 python3-gi
+  orca speech-dispatcher locales
   pandoc unrtf libreoffice-writer-nogui
   primesieve-bin
   bindfs e2fsprogs

@@ -62,14 +62,18 @@ void TForm1::CreateComponents()
 
     Label2 = new TLabel(clientArea);
     Label2->setGeometry(75, 64, 398, 13);
+    Label2->setAccessibleDescription(QString::fromUtf8("Verdict du nombre à tester"));
 
     Button1 = new TButton(clientArea);
     Button1->setGeometry(16, 8, 75, 25);
     Button1->setText(QStringLiteral("Chercher"));
+    Button1->setAccessibleDescription(QString::fromUtf8("Liste les nombres premiers jusqu'à la limite."));
 
     CurrencyEdit1 = new TCurrencyEdit(clientArea);
     CurrencyEdit1->setGeometry(104, 8, 97, 18);
     CurrencyEdit1->setAccessibleName(QStringLiteral("Limite"));
+    // The notice beside the field tells what it does.
+    CurrencyEdit1->setAccessibleDescription(RxLabel1->text().replace(QLatin1Char('\n'), QLatin1Char(' ')));
     CurrencyEdit1->SetDecimalPlaces(0);
     CurrencyEdit1->SetDisplayFormat(QStringLiteral(",0."));
     CurrencyEdit1->SetFormatOnEditing(true);
@@ -79,6 +83,10 @@ void TForm1::CreateComponents()
 
     RichEdit1 = new TRichEdit(clientArea);
     RichEdit1->setAccessibleName(QStringLiteral("Liste des nombres premiers"));
+    RichEdit1->setAccessibleDescription(QString::fromUtf8(
+        "Les nombres premiers trouvés ou chargés, modifiables ; Ctrl+E les enregistre et Ctrl+L les charge "
+        "dans le fichier « Nombre premier.txt »."));
+    RichEdit1->SetContentNotice(QString::fromUtf8("La liste est affichée."));
     RichEdit1->setGeometry(0, 80, kClientWidth, kListPaneHeight);
     AlignToBottom(RichEdit1);
     // A list loaded from the file is described as the search's is, not held.
@@ -88,11 +96,14 @@ void TForm1::CreateComponents()
     CurrencyEdit2 = new TCurrencyEdit(clientArea);
     CurrencyEdit2->setGeometry(80, 40, 97, 18);
     CurrencyEdit2->setAccessibleName(QString::fromUtf8("Nombre à tester"));
+    CurrencyEdit2->setAccessibleDescription(
+        QString::fromUtf8("Entrée dit si ce nombre est premier ; le verdict s'écrit sous le champ."));
     CurrencyEdit2->SetDisplayFormat(QStringLiteral(",0"));
     CurrencyEdit2->SetDecimalPlaces(2);
     CurrencyEdit2->SetMinValue(0);
     CurrencyEdit2->SetMaxValue(0);
     CurrencyEdit2->SetFormatOnEditing(false);
+    Label2->SetAnswerOf(CurrencyEdit2);
 
     setFont(WindowFont({{RxLabel1, RxLabel1->Caption()}, {Label2, LongestVerdict()}}));
 

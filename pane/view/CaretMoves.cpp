@@ -28,7 +28,7 @@ qreal CaretMoves::XOf(Position at)
     return line.TextLine().cursorToX(int(at - line.layoutStart));
 }
 
-Position CaretMoves::MoveVertically(Position at, qreal x, std::int64_t lines)
+Position CaretMoves::MoveVertically(Position at, qreal x, std::int64_t lines, bool toEnds)
 {
     layout::LineIndex::LinePlace place = index_.LineAt(at);
     layout::LineSpan target;
@@ -38,9 +38,14 @@ Position CaretMoves::MoveVertically(Position at, qreal x, std::int64_t lines)
             target = line;
             return left-- > 0;
         });
+        if (toEnds && lines > 0 && left >= 0)
+            return shown_.LastCaretPlace(target);
     } else {
-        for (std::int64_t left = -lines; left > 0 && place.start > 0; --left)
+        std::int64_t left = -lines;
+        for (; left > 0 && place.start > 0; --left)
             place = index_.LineAt(place.start - 1);
+        if (toEnds && left > 0)
+            return 0;
         target = shown_.SpanAt(place.start);
     }
     const layout::LaidLine line = layouts_.Make(target);

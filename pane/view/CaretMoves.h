@@ -17,7 +17,10 @@ public:
     Position LineEndOf(Position at);
     // The caret's x on its line, from the text's left edge.
     qreal XOf(Position at);
-    Position MoveVertically(Position at, qreal x, std::int64_t lines);
+    // `lines` lines down (up when negative) at `x`. A move that runs out of lines stops on the
+    // last (first) line at x or, `toEnds`, at the text's end (start), as a selection by
+    // Shift+Down (Shift+Up) does in a rich edit.
+    Position MoveVertically(Position at, qreal x, std::int64_t lines, bool toEnds = false);
 
 private:
     layout::LineIndex &index_;

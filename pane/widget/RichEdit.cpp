@@ -3,6 +3,7 @@
 #include "pane/access/PaneAccessible.h"
 #include "pane/store/DocumentBuilder.h"
 #include "pane/store/LinesDocument.h"
+#include "platform/Announcement.h"
 #include "platform/HandlerCall.h"
 
 #include <QAccessible>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -71,6 +73,7 @@ void TRichEdit::SetText(const AnsiString &text)
 {
     pane_.ReplaceContent(
         [&] { return pane::store::BuildWindows1252Lines(text, pane::store::FormatTable::kPaneFormat); });
+    ContentShown();
 }
 
 void TRichEdit::SetText(const base::ListText &list)
@@ -84,11 +87,22 @@ void TRichEdit::SetText(const base::ListText &list)
         builder.AppendDescribed(list.Described(), pane::store::FormatTable::kPaneFormat);
         return builder.Finish();
     });
+    ContentShown();
 }
 
 void TRichEdit::SetDocument(pane::store::Document &&document)
 {
     pane_.ReplaceContent([&] { return std::move(document); });
+    ContentShown();
+}
+
+void TRichEdit::ContentShown()
+{
+    // The pane shows its new content at once; a screen reader whose user is in another control
+    // would not know. Told once the handler that set it has ended, so that a focus it moved
+    // (the search gives it back to the limit field) is told first: a reader cuts what it says
+    // for what comes next, and the news is the list.
+    QTimer::singleShot(0, this, [this] { Announce(this, contentNotice_); });
 }
 
 void TRichEdit::ShowLoadingStart(pane::store::Document &&start)

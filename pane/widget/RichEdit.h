@@ -39,6 +39,9 @@ public:
     // underneath until the load ends and replaces it, or fails and leaves it.
     void ShowLoadingStart(pane::store::Document &&start);
     void EndLoadingStart();
+    // What a screen reader is told each time the program replaces the whole content (a
+    // search's list, a loaded file), wherever the focus is; nothing when empty.
+    void SetContentNotice(const QString &notice) { contentNotice_ = notice; }
     const pane::store::Document *LoadingStart() const { return loading_ ? &loading_->Document() : nullptr; }
 
     const pane::store::Document &Document() const { return pane_.Document(); }
@@ -96,6 +99,7 @@ protected:
 
 private:
     void PaneChanged(const pane::PaneChange &change) override;
+    void ContentShown();
 
     // Keys that move the caret or select (RichEditKeyboard.cpp).
     bool MoveByKey(QKeyEvent *event);
@@ -135,6 +139,7 @@ private:
     pane::TextPane pane_;
     std::unique_ptr<pane::TextPane> loading_;
     pane::access::AccessibleEvents accessibility_{this, pane_};
+    QString contentNotice_;
     bool caretShown_ = true;
     bool settingScrollBar_ = false;
     bool selectingByMouse_ = false;

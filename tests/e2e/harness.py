@@ -432,9 +432,10 @@ PRIMES_TO_101 = primes_text(2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37, 41, 43, 
                             61, 67, 71, 73, 79, 83, 89, 97, 101)
 
 
-def run_scenarios(scenarios):
-    """Command line of a test file: PROGRAM SCENARIO; runs that scenario in a fresh session."""
+def run_scenarios(scenarios, session_class=None):
+    """Command line of a test file: PROGRAM SCENARIO; runs that scenario in a fresh session (of
+    session_class, a Session by default)."""
     program, name = sys.argv[1], sys.argv[2]
-    with Session(program) as session:
+    with (session_class or Session)(program) as session:
         scenarios[name](session)
     print(f"{name}: passed")

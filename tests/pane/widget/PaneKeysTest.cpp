@@ -79,6 +79,12 @@ const KeyCase kCaretKeys[] = {
     {"ShiftCtrlEnd", kTwoParagraphs, {2, 2}, Qt::Key_End, kCtrlShift, {2, 13}},
     {"ShiftDown", "2 3 5\n2 3 5 7", {3, 3}, Qt::Key_Down, kShift, {3, 9}},
     {"ShiftUpFromASelection", "2 3 5\n2 3 5 7", {1, 9}, Qt::Key_Up, kShift, {1, 3}},
+    // On the last (first) line, Shift+Down (Shift+Up) selects to the text's end (start), as a
+    // rich edit does; without Shift the caret stays.
+    {"ShiftDownOnTheOnlyLineSelectsToTheEnd", "2 3 5 7", {2, 2}, Qt::Key_Down, kShift, {2, 7}},
+    {"ShiftDownOnTheLastLineSelectsToTheEnd", kTwoParagraphs, {7, 7}, Qt::Key_Down, kShift, {7, 13}},
+    {"ShiftUpOnTheFirstLineSelectsToTheStart", kTwoParagraphs, {3, 3}, Qt::Key_Up, kShift, {3, 0}},
+    {"DownOnTheLastLineStays", kTwoParagraphs, {7, 7}, Qt::Key_Down, kNone, {7, 7}},
     {"CtrlASelectsAll", kTwoParagraphs, {4, 4}, Qt::Key_A, kCtrl, {0, 13}},
 };
 

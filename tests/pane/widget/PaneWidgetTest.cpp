@@ -1,12 +1,17 @@
-// The pane as the user meets it in the window: Enter and Tab, the scroll bar, the selection shown.
+// The pane as the user meets it in the window: Enter and Tab, the scroll bar, the selection
+// shown, a new content told to screen readers.
+#include "platform/Announcement.h"
 #include "tests/pane/widget/PaneWindowFixture.h"
 #include "tests/support/DocumentChecks.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -34,6 +39,30 @@ TEST_F(PaneInWindow, TheScrollBarAlwaysShowsAndServesOnlyWhenTheTextDoesNotFit)
     pane_->SetText(list);
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar->isEnabled(); }, 2000));
     EXPECT_TRUE(bar->isVisible());
+}
+
+std::vector<QString> *announced = nullptr;
+
+TEST_F(PaneInWindow, ANewContentIsAnnouncedOnceItsHandlerHasEnded)
+{
+    std::vector<QString> told;
+    announced = &told;
+    SetAnnouncementSink([](QAccessibleEvent *event) {
+        announced->push_back(event->accessibleInterface()->text(QAccessible::Name));
+    });
+    pane_->SetText("2 3 5 ");   // no notice set: nothing to tell
+    QApplication::processEvents();
+    EXPECT_TRUE(told.empty());
+    pane_->SetContentNotice(QString::fromUtf8("La liste est affichée."));
+    pane_->SetText("2 3 5 7 ");
+    EXPECT_TRUE(told.empty()) << "told before the handler ended";
+    QApplication::processEvents();
+    EXPECT_EQ(told, std::vector<QString>{QString::fromUtf8("La liste est affichée.")});
+    QTest::keyClicks(pane_, QStringLiteral("11"));   // the user's edits are no new content
+    QApplication::processEvents();
+    EXPECT_EQ(told.size(), 1u);
+    SetAnnouncementSink(nullptr);
+    announced = nullptr;
 }
 
 TEST_F(PaneInWindow, TheSelectionShowsWithoutTheFocus)
