@@ -13,8 +13,11 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
         {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}}, {"defchp", {DefaultCharacters}},
         {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
         {"listtext", {ListText}}, {"pntext", {ListText}},
-        {"par", {ParagraphBreak}}, {"sect", {ParagraphBreak}}, {"page", {ParagraphBreak}},
+        {"footnote", {Footnote}}, {"chftn", {FootnoteMark}},
+        {"par", {ParagraphBreak}}, {"sect", {SectionBreak}}, {"page", {ParagraphBreak}},
         {"row", {Row}}, {"cell", {Cell}}, {"intbl", {InTable}}, {"trowd", {RowDefaults}}, {"cellx", {CellEdge}},
+        // A nested table's cells and rows are cells of the row around it.
+        {"nestcell", {Cell}}, {"nestrow", {Cell}},
         {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}},
         {"emdash", {Character, 0x2014}}, {"endash", {Character, 0x2013}},
         {"emspace", {Character, 0x2003}}, {"enspace", {Character, 0x2002}},
@@ -48,12 +51,14 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
     // Destinations whose content is not part of the text.
     for (const std::string_view skipped :
          {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-          "footerr", "footerf", "footnote", "annotation", "fldinst", "datafield", "themedata",
+          "footerr", "footerf", "annotation", "fldinst", "datafield", "themedata",
           "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
           "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "pn", "nonshppict", "shp", "xe", "tc", "txe",
           "rxe", "template", "private", "userprops", "docvar", "bkmkstart", "bkmkend", "atnid", "atnauthor",
           "atnref", "atntime", "atndate", "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn",
-          "aftnsep", "aftnsepc", "aftncn", "ud"})
+          "aftnsep", "aftnsepc", "aftncn", "ud",
+          // What readers that know no nested tables, or no lists, read instead.
+          "nonesttables", "list", "leveltext", "levelnumbers", "listname"})
         table.emplace(skipped, ControlWord{SkippedDestination});
     return table;
 }
@@ -70,7 +75,7 @@ ControlWord LookUpControlWord(std::string_view word)
 bool IsDestination(WordKind kind)
 {
     return kind == FontTable || kind == ColorTable || kind == DefaultCharacters || kind == SkippedDestination
-        || kind == TextDestination || kind == ListText;
+        || kind == TextDestination || kind == ListText || kind == Footnote;
 }
 
 } // namespace pane::rtf

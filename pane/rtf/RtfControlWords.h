@@ -4,11 +4,13 @@
 
 namespace pane::rtf {
 
-// What the reader does with a control word.
+// What the reader does with a control word. The reader takes the character words (Plain to
+// Hidden, Strike to Highlight) and the paragraph words (ParagraphDefault to TabPosition) as
+// ranges.
 enum class WordKind : unsigned char {
     Unknown,
-    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText,
-    ParagraphBreak, Character,
+    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText, Footnote,
+    ParagraphBreak, SectionBreak, Character, FootnoteMark,
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Color, Hidden,
     UnicodeSkip, Unicode, Binary,
     DefaultFont, AnsiCodePage, CharacterSet, Charset, FontCodePage,
