@@ -394,7 +394,8 @@ private:
     {
         if (State().inNote)
             return;   // the note repeats its mark at its start: it shows once, before the note
-        const std::string number = std::to_string(notes_ + 1);
+        const std::string number = std::to_string(++noteMarks_);
+        EmitPendingBreaks();   // in the format of the text before the mark
         inNoteMark_ = formatChanged_ = true;
         AppendWindows1252(number);
         inNoteMark_ = false;
@@ -595,7 +596,6 @@ private:
             // Its text shows after its mark, where text shows.
             if (state.destination == Destination::Text) {
                 state.inNote = true;
-                ++notes_;
                 formatChanged_ = true;
             }
             break;
@@ -902,7 +902,7 @@ private:
     std::u16string listLabel_;           // of the list label being read
     bool listLabelSpilled_ = false;      // it was too long for a bullet and went into the text
     char16_t bullet_ = 0;                // of the paragraph being read
-    int notes_ = 0;                      // footnotes read
+    int noteMarks_ = 0;                  // footnote marks read
     bool inNoteMark_ = false;            // a footnote's mark is being read
 };
 

@@ -242,8 +242,12 @@ private:
         if (document_.Length() == 0)
             used[store::FormatTable::kPaneFormat] = true;
         // The pane's own font is the document's default, \f0, whether or not a run shows in it,
-        // as the default characters name it.
-        if (!paneFont_.family.empty()) {
+        // as the default characters name it; and where the pane's font is not known, when a run
+        // shows in it, so that its runs keep the pane's size.
+        bool panesFontUsed = false;
+        for (store::FormatId id = 0; id < used.size() && !panesFontUsed; ++id)
+            panesFontUsed = used[id] && document_.Formats().Get(id).family.Name().empty();
+        if (!paneFont_.family.empty() || panesFontUsed) {
             fontNumbers_.emplace(u"", 0);
             fonts_.emplace_back();
         }

@@ -1,7 +1,8 @@
 // What the writer produces, the reader gives back whole: text and formatting.
+#include "pane/rtf/ControlCharacters.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
-#include "pane/rtf/ControlCharacters.h"
+#include "tests/support/DocumentChecks.h"
 
 #include "tests/pane/rtf/RtfTestSupport.h"
 
@@ -110,6 +111,49 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"Formatting", Formatted()},
         RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中", 24))},
         RoundTripCase{"FontNameWithControls", OneParagraph(u"x", FontFormat(u"A\nB\tC\rD\u2028E\u00AD\u0001 Ωπ", 24))}),
+    CaseName());
+
+// What the reader keeps of other programs' files and the pane does not show as they do (hidden
+// text, footnotes) is written back as it was, and reads the same again.
+struct KeptCase {
+    const char *name;
+    std::string file;
+    std::string written;   // a part of what is written back
+};
+
+std::ostream &operator<<(std::ostream &out, const KeptCase &c) { return out << c.name; }
+
+class RtfWriterKeeps : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(RtfWriterKeeps, WhatTheReaderKept)
+{
+    const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(GetParam().file);
+    ASSERT_TRUE(read.has_value());
+    const std::string written = pane::rtf::WriteRtf(*read);
+    EXPECT_NE(written.find(GetParam().written), std::string::npos) << written;
+    const std::optional<pane::store::Document> again = pane::rtf::ReadRtf(written);
+    ASSERT_TRUE(again.has_value()) << written;
+    EXPECT_TRUE(pane::store::SameContent(*again, *read)) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RtfWriterKeeps,
+    testing::Values(
+        KeptCase{"HiddenText", "{\\rtf1 a{\\v hidden}b}", "\\v hidden"},
+        KeptCase{"Footnote", "{\\rtf1 Text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.} more}",
+                 "{\\plain\\f0\\fs24\\super \\chftn }{\\footnote\\plain\\f0\\fs24  The note.}\\plain\\f0\\fs24  more"},
+        // A note of its own formats and lines is one note still.
+        KeptCase{"FormattedNote", "{\\rtf1 a{\\chftn}{\\footnote One {\\b bold}\\par {\\super 2}}b}", "{\\footnote"},
+        // Marks with no note between them, one run: each is a mark again.
+        KeptCase{"MarksInARow", "{\\rtf1 a{\\chftn}{\\footnote}{\\chftn}{\\footnote}b}", "\\chftn \\chftn "},
+        KeptCase{"TenthMark", "{\\rtf1 " + [] {
+                     std::string notes;
+                     for (int i = 0; i < 10; ++i)
+                         notes += "{\\chftn}{\\footnote n}";
+                     return notes;
+                 }() + "}", "\\chftn "},
+        KeptCase{"NoteInACell", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell{\\chftn}{\\footnote x\\cell y}b\\cell\\row}",
+                 "{\\footnote"}),
     CaseName());
 
 struct EncodingCase {
