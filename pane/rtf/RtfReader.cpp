@@ -732,7 +732,7 @@ private:
             fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
         } else if (ShowsText()) {
             AppendText(text);
-        } else if (State().destination == Destination::ListLabel && !State().hidden) {
+        } else if (State().destination == Destination::ListLabel) {
             TakeListLabel(text);
         }
     }
