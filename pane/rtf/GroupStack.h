@@ -9,8 +9,10 @@
 namespace pane::rtf {
 
 // Where the text of a group goes. DefaultCharacters: the document's default character format
-// (\defchp).
-enum class Destination : unsigned char { Text, FontTable, ColorTable, DefaultCharacters, ListLabel, Skipped };
+// (\defchp); LegacyList: an old-style list's paragraph (\pn), LegacyListLabel its label.
+enum class Destination : unsigned char {
+    Text, FontTable, ColorTable, DefaultCharacters, ListLabel, LegacyList, LegacyListLabel, Skipped
+};
 
 // What a group of an RTF file sets, and its groups inherit.
 struct GroupState {

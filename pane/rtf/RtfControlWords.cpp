@@ -12,7 +12,12 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
     std::unordered_map<std::string_view, ControlWord> table = {
         {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}}, {"defchp", {DefaultCharacters}},
         {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
+        // An object shows its result; what it is made of is skipped below.
+        {"object", {TextDestination}}, {"result", {TextDestination}},
+        // A nested row's properties, where some writers put the nested cells themselves.
+        {"nesttableprops", {TextDestination}},
         {"listtext", {ListText}}, {"pntext", {ListText}},
+        {"pn", {LegacyList}}, {"pntxtb", {LegacyListLabel}}, {"pnlvlblt", {LegacyBullet}},
         {"footnote", {Footnote}}, {"chftn", {FootnoteMark}},
         {"par", {ParagraphBreak}}, {"sect", {SectionBreak}}, {"page", {ParagraphBreak}},
         {"row", {Row}}, {"cell", {Cell}}, {"intbl", {InTable}}, {"trowd", {RowDefaults}}, {"cellx", {CellEdge}},
@@ -50,10 +55,11 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
         table.emplace(style, ControlWord{Underline});
     // Destinations whose content is not part of the text.
     for (const std::string_view skipped :
-         {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+         {"stylesheet", "info", "pict", "objdata", "objclass", "objname", "objalias", "objsect", "objitem",
+          "objtopic", "oleclsid", "header", "headerl", "headerr", "headerf", "footer", "footerl",
           "footerr", "footerf", "annotation", "fldinst", "datafield", "themedata",
           "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
-          "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "pn", "nonshppict", "shp", "xe", "tc", "txe",
+          "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "nonshppict", "shp", "xe", "tc", "txe",
           "rxe", "template", "private", "userprops", "docvar", "bkmkstart", "bkmkend", "atnid", "atnauthor",
           "atnref", "atntime", "atndate", "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn",
           "aftnsep", "aftnsepc", "aftncn", "ud",
@@ -75,7 +81,8 @@ ControlWord LookUpControlWord(std::string_view word)
 bool IsDestination(WordKind kind)
 {
     return kind == FontTable || kind == ColorTable || kind == DefaultCharacters || kind == SkippedDestination
-        || kind == TextDestination || kind == ListText || kind == Footnote;
+        || kind == TextDestination || kind == ListText || kind == Footnote || kind == LegacyList
+        || kind == LegacyListLabel;
 }
 
 } // namespace pane::rtf

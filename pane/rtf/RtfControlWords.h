@@ -9,7 +9,7 @@ namespace pane::rtf {
 // ranges.
 enum class WordKind : unsigned char {
     Unknown,
-    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText, Footnote,
+    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText, Footnote, LegacyList, LegacyListLabel,
     ParagraphBreak, SectionBreak, Character, FootnoteMark,
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Color, Hidden,
     UnicodeSkip, Unicode, Binary,
@@ -18,7 +18,7 @@ enum class WordKind : unsigned char {
     Strike, Superscript, Subscript, NoSuperSub, Up, Down, Highlight,
     ParagraphDefault, Alignment, LeftIndent, RightIndent, FirstLineIndent, SpaceBefore, SpaceAfter,
     LineSpacing, LineMultiple, TabKind, TabPosition, DefaultTab,
-    InTable, RowDefaults, CellEdge, Cell, Row,
+    InTable, RowDefaults, CellEdge, Cell, Row, LegacyBullet,
 };
 
 struct ControlWord {

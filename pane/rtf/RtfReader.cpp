@@ -116,6 +116,9 @@ private:
         if (State().destination == Destination::ListLabel
             && (!groups_.Outer() || groups_.Outer()->destination != Destination::ListLabel))
             FinishListLabel();
+        if (State().destination == Destination::LegacyList
+            && (!groups_.Outer() || groups_.Outer()->destination != Destination::LegacyList))
+            FinishLegacyList();
         groups_.Close();
         return groups_.Empty();
     }
@@ -168,9 +171,11 @@ private:
             }
             break;
         case Destination::ListLabel:
+        case Destination::LegacyListLabel:
             Collect(bytes);
             break;
         case Destination::DefaultCharacters:
+        case Destination::LegacyList:
             break;
         case Destination::ColorTable:
             if (!escaped) {
@@ -343,6 +348,13 @@ private:
                 defaultCharactersFont_ = parameter;
             else if (word.kind == WordKind::FontSize)
                 defaultCharactersHalfPoints_ = parameter;
+            break;
+        case Destination::LegacyList:
+            legacyBullet_ = legacyBullet_ || word.kind == WordKind::LegacyBullet;
+            break;
+        case Destination::LegacyListLabel:
+            if (word.kind == WordKind::Character || word.kind == WordKind::Unicode)
+                HandleTextWord(word, hasParameter, parameter);
             break;
         case Destination::Skipped:
             break;
@@ -599,6 +611,19 @@ private:
                 formatChanged_ = true;
             }
             break;
+        case WordKind::LegacyList:
+            // An old-style list's paragraph: its bullet, where no label gave one.
+            if (state.destination == Destination::Text) {
+                state.destination = Destination::LegacyList;
+                legacyBullet_ = false;
+                legacyLabel_.clear();
+            } else {
+                state.destination = Destination::Skipped;
+            }
+            break;
+        case WordKind::LegacyListLabel:
+            state.destination = state.destination == Destination::LegacyList ? Destination::LegacyListLabel : Destination::Skipped;
+            break;
         case WordKind::ListText:
             // A list's label, as written for readers that know no lists: a bullet is the
             // paragraph's, any other label its text. Only where text shows.
@@ -734,6 +759,8 @@ private:
             AppendText(text);
         } else if (State().destination == Destination::ListLabel) {
             TakeListLabel(text);
+        } else if (State().destination == Destination::LegacyListLabel) {
+            legacyLabel_.append(text.substr(0, kMaxListLabel - std::min(legacyLabel_.size(), kMaxListLabel)));
         }
     }
 
@@ -796,6 +823,13 @@ private:
         else
             AppendText(listLabel_);
         listLabel_.clear();
+    }
+
+    void FinishLegacyList()
+    {
+        if (legacyBullet_ && bullet_ == 0)
+            bullet_ = BulletOfLabel(legacyLabel_);
+        legacyLabel_.clear();
     }
 
     // The paragraph being read, with the bullet its label gave it.
@@ -902,6 +936,8 @@ private:
     std::u16string listLabel_;           // of the list label being read
     bool listLabelSpilled_ = false;      // it was too long for a bullet and went into the text
     char16_t bullet_ = 0;                // of the paragraph being read
+    bool legacyBullet_ = false;          // the old-style list being read is one of bullets
+    std::u16string legacyLabel_;         // its label (\pntxtb), as long as a bullet's may be
     int noteMarks_ = 0;                  // footnote marks read
     bool inNoteMark_ = false;            // a footnote's mark is being read
 };

@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\pntext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\fi-360\\li720"
                       "{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}one\\par two}",
                       u"one\ntwo", {Bulleted(u'\u2022', Indented(720, -360)), Indented(720, -360)}},
+        // An old-style list of bullets with no label for other readers: the bullet is its
+        // definition's; numbers are no bullet.
+        ParagraphCase{"LegacyBulletWithoutALabel",
+                      "{\\rtf1{\\fonttbl{\\f1 Symbol;}}\\pard\\fi-567\\li1134{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\'B7}}"
+                      "{hello}\\par\\pard two}",
+                      u"hello\ntwo", {Bulleted(u'\u2022', Indented(1134, -567)), {}}},
+        ParagraphCase{"LegacyNumbersAreNoBullet", "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}one}", u"one", {{}}},
         // Labels that are numbers, or too long for a bullet, stay the paragraph's text.
         ParagraphCase{"NumberedLabelIsText", "{\\rtf1{\\listtext 1.\\tab}one\\par{\\pntext Chapitre premier\\tab}two}",
                       u"1.\tone\nChapitre premier\ttwo", {{}, {}}},
