@@ -25,6 +25,8 @@ constexpr long long kMaxParameter = 2147483647;
 constexpr int kDefaultRaise = 6;
 // The size of text that no \fs gives one.
 constexpr int kRtfDefaultHalfPoints = 24;
+// The largest size a format holds (16 bits).
+constexpr int kMaxHalfPoints = 32767;
 // Font names are short; a bound keeps what a font table holds small whatever the file says.
 constexpr std::size_t kMaxFontName = 255;
 // Lengths beyond 22 inches, more tab stops or cells than a page could show, and raises beyond
@@ -347,7 +349,7 @@ private:
             if (word.kind == WordKind::Font)
                 defaultCharactersFont_ = parameter;
             else if (word.kind == WordKind::FontSize)
-                defaultCharactersHalfPoints_ = parameter;
+                defaultCharactersHalfPoints_ = hasParameter ? std::clamp(parameter, 0, kMaxHalfPoints) : kRtfDefaultHalfPoints;
             break;
         case Destination::LegacyList:
             legacyBullet_ = legacyBullet_ || word.kind == WordKind::LegacyBullet;
@@ -532,7 +534,7 @@ private:
             state.raise = state.highlight = 0;
             break;
         case WordKind::Font: state.font = std::max(parameter, 0); break;
-        case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, 32767) : 24; break;
+        case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, kMaxHalfPoints) : kRtfDefaultHalfPoints; break;
         case WordKind::Bold: state.bold = on; break;
         case WordKind::Italic: state.italic = on; break;
         case WordKind::Underline: state.underline = on; break;
