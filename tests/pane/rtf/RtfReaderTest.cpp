@@ -134,6 +134,44 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Roman", "{\\rtf1\\mac \\'8e\\'a5}", u"é•"}),
     CaseName());
 
+// The upper half of each single-byte Mac code page that is read by a table of ours or by iconv
+// (the lower is ASCII), as Apple's and glibc's tables give it: every system reads it the same.
+struct UpperHalfCase {
+    const char *name;
+    int codePage;
+    std::u16string upper;
+};
+
+std::ostream &operator<<(std::ostream &out, const UpperHalfCase &c) { return out << c.name; }
+
+class MacUpperHalf : public testing::TestWithParam<UpperHalfCase> {};
+
+TEST_P(MacUpperHalf, ReadsAsTheMacWroteIt)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string rtf = "{\\rtf1\\mac\\ansicpg" + std::to_string(GetParam().codePage) + " ";
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        rtf += std::string("\\'") + kHex[byte >> 4] + kHex[byte & 0xF];
+    EXPECT_EQ(TextOf(rtf + "}"), GetParam().upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, MacUpperHalf,
+    testing::Values(
+        UpperHalfCase{"Greek", 10006,
+                      u"Ä¹²É³ÖÜ΅àâä΄¨çéèêë£™îï•½‰ôö¦€ùûü†ΓΔΘΛΞΠß®©ΣΪ§≠°·Α±≤≥¥ΒΕΖΗΙΚΜΦΫΨΩ"
+                      u"άΝ¬ΟΡ≈Τ«»…\u00A0ΥΧΆΈœ–―“”‘’÷ΉΊΌΎέήίόΏύαβψδεφγηιξκλμνοπώρστθωςχυζϊϋΐΰ\u00AD"},
+        UpperHalfCase{"Turkish", 10081,
+                      u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø"
+                      u"¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸĞğİıŞş‡·‚„‰ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙ\uF8A0ˆ˜¯˘˙˚¸˝˛ˇ"},
+        UpperHalfCase{"CentralEuropean", 10029,
+                      u"ÄĀāÉĄÖÜáąČäčĆćéŹźĎíďĒēĖóėôöõúĚěü†°Ę£§•¶ß®©™ę¨≠ģĮįĪ≤≥īĶ∂∑łĻļĽľĹĺŅ"
+                      u"ņŃ¬√ńŇ∆«»…\u00A0ňŐÕőŌ–—“”‘’÷◊ōŔŕŘ‹›řŖŗŠ‚„šŚśÁŤťÍŽžŪÓÔūŮÚůŰűŲųÝýķŻŁżĢˇ"},
+        UpperHalfCase{"Cyrillic", 10007,
+                      u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ†°Ґ£§•¶І®©™Ђђ≠Ѓѓ∞±≤≥іµґЈЄєЇїЉљЊњ"
+                      u"јЅ¬√ƒ≈∆«»…\u00A0ЋћЌќѕ–—“”‘’÷„ЎўЏџ№Ёёяабвгдежзийклмнопрстуфхцчшщъыьэю¤"}),
+    CaseName());
+
 // A run far longer than the reader decodes at a time, in code pages whose characters take
 // several bytes or wait for an accent: wherever a piece ends, each character comes out whole.
 struct LongRunCase {
