@@ -122,6 +122,7 @@ private:
             && (!groups_.Outer() || groups_.Outer()->destination != Destination::LegacyList))
             FinishLegacyList();
         groups_.Close();
+        formatChanged_ = true;   // a label's text, just put in, was in the group's format
         return groups_.Empty();
     }
 

@@ -166,7 +166,7 @@ def main():
             shutil.copyfile(os.path.join(pane_dir, f"{i}.rtf"), saves[-1])
         lo = libreoffice_texts(originals + saves, lo_out)
 
-        equal = compared = resaved = resave_compared = 0
+        equal = compared = resaved = resave_compared = resaved_any = 0
         table = []
         for i, name in enumerate(names):
             ours = words(open(os.path.join(pane_dir, f"{i}.txt"), encoding="utf-8").read())
@@ -189,11 +189,11 @@ def main():
             else:
                 compared += 1
                 table.append((name, "unclassified", first_difference(ours, theirs)))
+            lost = missing_words(theirs, words(lo[saves[i]] or ""))
+            resaved_any += not lost
             if known and known[0] == "theirs":
                 continue   # LibreOffice's reading of the original is not the reference
-            saved_text = lo[saves[i]]
             resave_compared += 1
-            lost = missing_words(theirs, words(saved_text or ""))
             if not lost:
                 resaved += 1
             else:
@@ -208,7 +208,7 @@ def main():
         print(f"word sequences equal: {equal} of {compared} ({share:.1%}) where no kept or LibreOffice's own "
               f"difference ({equal} of {len(names) - unreadable}, {equal / (len(names) - unreadable):.1%}, of all it reads); "
               f"re-save keeps every word: {resaved} of {resave_compared} ({resave_share:.1%}) where LibreOffice's reading "
-              f"is not its own")
+              f"is not its own ({resaved_any} of {len(names) - unreadable} of all it reads)")
         slowest = max(stats, key=lambda s: s[1])
         print(f"slowest read {slowest[1] / 1000:.1f} ms; highest peak "
               f"{max(s[2] for s in stats)} bytes; largest peak per file byte "

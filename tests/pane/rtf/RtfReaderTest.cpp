@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     CaseName());
 
 // The upper half of each single-byte Mac code page that is read by a table of ours or by iconv
-// (the lower is ASCII), as Apple's and glibc's tables give it: every system reads it the same.
+// (the lower is ASCII), as Apple's tables give it: every system reads it the same.
 struct UpperHalfCase {
     const char *name;
     int codePage;
@@ -169,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       u"ņŃ¬√ńŇ∆«»…\u00A0ňŐÕőŌ–—“”‘’÷◊ōŔŕŘ‹›řŖŗŠ‚„šŚśÁŤťÍŽžŪÓÔūŮÚůŰűŲųÝýķŻŁżĢˇ"},
         UpperHalfCase{"Cyrillic", 10007,
                       u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ†°Ґ£§•¶І®©™Ђђ≠Ѓѓ∞±≤≥іµґЈЄєЇїЉљЊњ"
-                      u"јЅ¬√ƒ≈∆«»…\u00A0ЋћЌќѕ–—“”‘’÷„ЎўЏџ№Ёёяабвгдежзийклмнопрстуфхцчшщъыьэю¤"}),
+                      u"јЅ¬√ƒ≈∆«»…\u00A0ЋћЌќѕ–—“”‘’÷„ЎўЏџ№Ёёяабвгдежзийклмнопрстуфхцчшщъыьэю€"}),
     CaseName());
 
 // A run far longer than the reader decodes at a time, in code pages whose characters take
