@@ -34,8 +34,6 @@ constexpr std::size_t kMaxFontName = 255;
 constexpr int kMaxLength = 31680;
 constexpr std::size_t kMaxTabs = 64;
 constexpr std::size_t kMaxCells = 64;
-// A list label longer than this is no bullet: it goes into the text as it comes.
-constexpr std::size_t kMaxListLabel = 16;
 constexpr int kMaxRaise = 200;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
@@ -117,10 +115,10 @@ private:
             FinishFontEntry();
         if (State().destination == Destination::ListLabel
             && (!groups_.Outer() || groups_.Outer()->destination != Destination::ListLabel))
-            FinishListLabel();
+            AppendText(labels_.FinishLabel());
         if (State().destination == Destination::LegacyList
             && (!groups_.Outer() || groups_.Outer()->destination != Destination::LegacyList))
-            FinishLegacyList();
+            labels_.FinishOldStyle();
         groups_.Close();
         formatChanged_ = true;   // a label's text, just put in, was in the group's format
         return groups_.Empty();
@@ -353,7 +351,8 @@ private:
                 defaultCharactersHalfPoints_ = hasParameter ? std::clamp(parameter, 0, kMaxHalfPoints) : kRtfDefaultHalfPoints;
             break;
         case Destination::LegacyList:
-            legacyBullet_ = legacyBullet_ || word.kind == WordKind::LegacyBullet;
+            if (word.kind == WordKind::LegacyBullet)
+                labels_.OldStyleOfBullets();
             break;
         case Destination::LegacyListLabel:
             if (word.kind == WordKind::Character || word.kind == WordKind::Unicode)
@@ -618,8 +617,7 @@ private:
             // An old-style list's paragraph: its bullet, where no label gave one.
             if (state.destination == Destination::Text) {
                 state.destination = Destination::LegacyList;
-                legacyBullet_ = false;
-                legacyLabel_.clear();
+                labels_.StartOldStyle();
             } else {
                 state.destination = Destination::Skipped;
             }
@@ -632,8 +630,7 @@ private:
             // paragraph's, any other label its text. Only where text shows.
             if (state.destination == Destination::Text) {
                 state.destination = Destination::ListLabel;
-                listLabel_.clear();
-                listLabelSpilled_ = false;
+                labels_.StartLabel();
             }
             break;
         default:   // a destination whose text shows stays where it is
@@ -761,9 +758,9 @@ private:
         } else if (ShowsText()) {
             AppendText(text);
         } else if (State().destination == Destination::ListLabel) {
-            TakeListLabel(text);
+            AppendText(labels_.Take(text));
         } else if (State().destination == Destination::LegacyListLabel) {
-            legacyLabel_.append(text.substr(0, kMaxListLabel - std::min(legacyLabel_.size(), kMaxListLabel)));
+            labels_.TakeOldStyle(text);
         }
     }
 
@@ -807,38 +804,10 @@ private:
         append(text);
     }
 
-    void TakeListLabel(std::u16string_view text)
-    {
-        if (!listLabelSpilled_ && listLabel_.size() + text.size() <= kMaxListLabel) {
-            listLabel_ += text;
-            return;
-        }
-        AppendText(listLabel_);
-        AppendText(text);
-        listLabel_.clear();
-        listLabelSpilled_ = true;
-    }
-
-    void FinishListLabel()
-    {
-        if (const char16_t bullet = BulletOfLabel(listLabel_))
-            bullet_ = bullet;
-        else
-            AppendText(listLabel_);
-        listLabel_.clear();
-    }
-
-    void FinishLegacyList()
-    {
-        if (legacyBullet_ && bullet_ == 0)
-            bullet_ = BulletOfLabel(legacyLabel_);
-        legacyLabel_.clear();
-    }
-
     // The paragraph being read, with the bullet its label gave it.
     store::ParagraphFormat WithBullet(store::ParagraphFormat paragraph) const
     {
-        paragraph.bullet = bullet_;
+        paragraph.bullet = labels_.Bullet();
         return paragraph;
     }
 
@@ -872,7 +841,7 @@ private:
         }
         pendingBreakParagraph_ = paragraphRef_;
         pendingBreak_ = lastBreak_;
-        bullet_ = 0;
+        labels_.EndParagraph();
     }
 
     // The same shared format for paragraph after paragraph in the same format.
@@ -936,11 +905,7 @@ private:
     std::vector<store::Twips> cellEdges_;     // the right edges of the row's cells
     bool cellTabPending_ = false;
     bool cellBreakPending_ = false;
-    std::u16string listLabel_;           // of the list label being read
-    bool listLabelSpilled_ = false;      // it was too long for a bullet and went into the text
-    char16_t bullet_ = 0;                // of the paragraph being read
-    bool legacyBullet_ = false;          // the old-style list being read is one of bullets
-    std::u16string legacyLabel_;         // its label (\pntxtb), as long as a bullet's may be
+    ListLabels labels_;
     int noteMarks_ = 0;                  // footnote marks read
     bool inNoteMark_ = false;            // a footnote's mark is being read
 };
