@@ -13,7 +13,8 @@ inline constexpr int kWindows1252 = 1252;
 int CodePageOfCharset(int charset);
 
 // Decodes 8-bit text of any Windows code page into UTF-16, through the system's converters for
-// all but Windows-1252 (glibc's iconv, or Windows' own), the same text either way. Bytes that the
+// all but Windows-1252 (glibc's iconv, or Windows' own), the same text either way; the Mac code
+// pages that glibc lacks by tables of ours, or by the converter of the standard they extend. Bytes that the
 // code page does not map become U+FFFD. A run of text may come in pieces, so that a long run is
 // never held whole: a character cut at the end of a piece waits for the next, and so does a
 // letter that an accent in the next piece may still join.

@@ -24,6 +24,7 @@ std::string IconvNameOf(int codePage)
     case 950: return "BIG5";
     case 1361: return "JOHAB";
     case 10000: return "MACINTOSH";
+    case 10029: return "MAC-CENTRALEUROPE";
     case 20866: return "KOI8-R";
     case 21866: return "KOI8-U";
     case 54936: return "GB18030";

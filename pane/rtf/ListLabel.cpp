@@ -1,5 +1,6 @@
 #include "pane/rtf/ListLabel.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace pane::rtf {
@@ -33,6 +34,9 @@ bool IsBulletMark(char16_t c)
         || (c >= u'\u2500' && c <= u'\u2BFF');
 }
 
+// A label longer than this is no bullet: it goes into the text as it comes.
+constexpr std::size_t kMaxLabel = 16;
+
 } // namespace
 
 char16_t BulletOfLabel(std::u16string_view label)
@@ -45,6 +49,52 @@ char16_t BulletOfLabel(std::u16string_view label)
         return 0;
     const char16_t shown = Shown(label.front());
     return IsBulletMark(shown) ? shown : 0;
+}
+
+void ListLabels::StartLabel()
+{
+    label_.clear();
+    spilled_ = false;
+}
+
+std::u16string ListLabels::Take(std::u16string_view text)
+{
+    if (!spilled_ && label_.size() + text.size() <= kMaxLabel) {
+        label_ += text;
+        return {};
+    }
+    std::u16string spill = std::exchange(label_, {});
+    spill += text;
+    spilled_ = true;
+    return spill;
+}
+
+std::u16string ListLabels::FinishLabel()
+{
+    std::u16string label = std::exchange(label_, {});
+    if (const char16_t bullet = BulletOfLabel(label)) {
+        bullet_ = bullet;
+        return {};
+    }
+    return label;
+}
+
+void ListLabels::StartOldStyle()
+{
+    oldStyleBullets_ = false;
+    oldStyle_.clear();
+}
+
+void ListLabels::TakeOldStyle(std::u16string_view text)
+{
+    oldStyle_.append(text.substr(0, kMaxLabel - std::min(oldStyle_.size(), kMaxLabel)));
+}
+
+void ListLabels::FinishOldStyle()
+{
+    if (oldStyleBullets_ && bullet_ == 0)
+        bullet_ = BulletOfLabel(oldStyle_);
+    oldStyle_.clear();
 }
 
 } // namespace pane::rtf

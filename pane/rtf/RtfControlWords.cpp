@@ -12,9 +12,17 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
     std::unordered_map<std::string_view, ControlWord> table = {
         {"fonttbl", {FontTable}}, {"colortbl", {ColorTable}}, {"defchp", {DefaultCharacters}},
         {"fldrslt", {TextDestination}}, {"field", {TextDestination}},
+        // An object shows its result; what it is made of is skipped below.
+        {"object", {TextDestination}}, {"result", {TextDestination}},
+        // A nested row's properties, where some writers put the nested cells themselves.
+        {"nesttableprops", {TextDestination}},
         {"listtext", {ListText}}, {"pntext", {ListText}},
-        {"par", {ParagraphBreak}}, {"sect", {ParagraphBreak}}, {"page", {ParagraphBreak}},
+        {"pn", {LegacyList}}, {"pntxtb", {LegacyListLabel}}, {"pnlvlblt", {LegacyBullet}},
+        {"footnote", {Footnote}}, {"chftn", {FootnoteMark}},
+        {"par", {ParagraphBreak}}, {"sect", {SectionBreak}}, {"page", {ParagraphBreak}},
         {"row", {Row}}, {"cell", {Cell}}, {"intbl", {InTable}}, {"trowd", {RowDefaults}}, {"cellx", {CellEdge}},
+        // A nested table's cells and rows are cells of the row around it.
+        {"nestcell", {Cell}}, {"nestrow", {Cell}},
         {"line", {Character, 0x2028}}, {"tab", {Character, '\t'}},
         {"emdash", {Character, 0x2014}}, {"endash", {Character, 0x2013}},
         {"emspace", {Character, 0x2003}}, {"enspace", {Character, 0x2002}},
@@ -47,13 +55,16 @@ std::unordered_map<std::string_view, ControlWord> MakeTable()
         table.emplace(style, ControlWord{Underline});
     // Destinations whose content is not part of the text.
     for (const std::string_view skipped :
-         {"stylesheet", "info", "pict", "object", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-          "footerr", "footerf", "footnote", "annotation", "fldinst", "datafield", "themedata",
+         {"stylesheet", "info", "pict", "objdata", "objclass", "objname", "objalias", "objsect", "objitem",
+          "objtopic", "oleclsid", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+          "footerr", "footerf", "annotation", "fldinst", "datafield", "themedata",
           "colorschememapping", "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable",
-          "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "pn", "nonshppict", "shp", "xe", "tc", "txe",
+          "rsidtbl", "generator", "pgdsctbl", "filetbl", "revtbl", "nonshppict", "shp", "xe", "tc", "txe",
           "rxe", "template", "private", "userprops", "docvar", "bkmkstart", "bkmkend", "atnid", "atnauthor",
           "atnref", "atntime", "atndate", "mmathPr", "fchars", "lchars", "ftnsep", "ftnsepc", "ftncn",
-          "aftnsep", "aftnsepc", "aftncn", "ud"})
+          "aftnsep", "aftnsepc", "aftncn", "ud",
+          // What readers that know no nested tables, or no lists, read instead.
+          "nonesttables", "list", "leveltext", "levelnumbers", "listname"})
         table.emplace(skipped, ControlWord{SkippedDestination});
     return table;
 }
@@ -70,7 +81,8 @@ ControlWord LookUpControlWord(std::string_view word)
 bool IsDestination(WordKind kind)
 {
     return kind == FontTable || kind == ColorTable || kind == DefaultCharacters || kind == SkippedDestination
-        || kind == TextDestination || kind == ListText;
+        || kind == TextDestination || kind == ListText || kind == Footnote || kind == LegacyList
+        || kind == LegacyListLabel;
 }
 
 } // namespace pane::rtf

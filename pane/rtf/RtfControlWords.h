@@ -4,11 +4,13 @@
 
 namespace pane::rtf {
 
-// What the reader does with a control word.
+// What the reader does with a control word. The reader takes the character words (Plain to
+// Hidden, Strike to Highlight) and the paragraph words (ParagraphDefault to TabPosition) as
+// ranges.
 enum class WordKind : unsigned char {
     Unknown,
-    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText,
-    ParagraphBreak, Character,
+    FontTable, ColorTable, DefaultCharacters, SkippedDestination, TextDestination, ListText, Footnote, LegacyList, LegacyListLabel,
+    ParagraphBreak, SectionBreak, Character, FootnoteMark,
     Plain, Font, FontSize, Bold, Italic, Underline, UnderlineNone, Color, Hidden,
     UnicodeSkip, Unicode, Binary,
     DefaultFont, AnsiCodePage, CharacterSet, Charset, FontCodePage,
@@ -16,7 +18,7 @@ enum class WordKind : unsigned char {
     Strike, Superscript, Subscript, NoSuperSub, Up, Down, Highlight,
     ParagraphDefault, Alignment, LeftIndent, RightIndent, FirstLineIndent, SpaceBefore, SpaceAfter,
     LineSpacing, LineMultiple, TabKind, TabPosition, DefaultTab,
-    InTable, RowDefaults, CellEdge, Cell, Row,
+    InTable, RowDefaults, CellEdge, Cell, Row, LegacyBullet,
 };
 
 struct ControlWord {

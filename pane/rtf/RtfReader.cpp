@@ -1,9 +1,12 @@
 #include "pane/rtf/RtfReader.h"
 
 #include "base/Utf16.h"
+#include "base/Windows1252.h"
 #include "pane/rtf/CodePage.h"
 #include "pane/rtf/ColorTable.h"
+#include "pane/rtf/ControlCharacters.h"
 #include "pane/rtf/FontTable.h"
+#include "pane/rtf/GroupStack.h"
 #include "pane/rtf/ListLabel.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
@@ -17,12 +20,13 @@
 namespace pane::rtf {
 namespace {
 
-// Deeper nesting than any word processor writes: the reader gives up rather than grow
-// without bound.
-constexpr std::size_t kMaxGroupDepth = 512;
 constexpr long long kMaxParameter = 2147483647;
 // The raise of \up and \dn without a parameter, in half-points.
 constexpr int kDefaultRaise = 6;
+// The size of text that no \fs gives one.
+constexpr int kRtfDefaultHalfPoints = 24;
+// The largest size a format holds (16 bits).
+constexpr int kMaxHalfPoints = 32767;
 // Font names are short; a bound keeps what a font table holds small whatever the file says.
 constexpr std::size_t kMaxFontName = 255;
 // Lengths beyond 22 inches, more tab stops or cells than a page could show, and raises beyond
@@ -30,37 +34,15 @@ constexpr std::size_t kMaxFontName = 255;
 constexpr int kMaxLength = 31680;
 constexpr std::size_t kMaxTabs = 64;
 constexpr std::size_t kMaxCells = 64;
-// A list label longer than this is no bullet: it goes into the text as it comes.
-constexpr std::size_t kMaxListLabel = 16;
 constexpr int kMaxRaise = 200;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
 constexpr std::size_t kDecodePiece = std::size_t{1} << 16;
 
-// DefaultCharacters: the document's default character format (\defchp).
-enum class Destination : unsigned char { Text, FontTable, ColorTable, DefaultCharacters, ListLabel, Skipped };
-
-struct GroupState {
-    Destination destination = Destination::Text;
-    int font = -1;            // -1: the document's default font
-    int halfPoints = 0;       // 0: not given
-    int color = 0;            // index in the colour table; 0 is "auto"
-    int unicodeSkip = 1;      // fallback characters after \uN
-    bool bold = false;
-    bool italic = false;
-    bool underline = false;
-    bool hidden = false;
-    bool strike = false;
-    store::CharFormat::Script script = store::CharFormat::Script::Normal;
-    int raise = 0;            // half-points
-    int highlight = 0;        // index in the colour table; 0 is none
-    store::ParagraphFormat paragraph;
-    bool inTable = false;     // the paragraph is a table's cell
-};
-
 bool EndsTextUnit(WordKind kind)
 {
-    return kind == WordKind::ParagraphBreak || kind == WordKind::Cell || kind == WordKind::Row;
+    return kind == WordKind::ParagraphBreak || kind == WordKind::SectionBreak || kind == WordKind::Cell
+        || kind == WordKind::Row;
 }
 
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
@@ -79,7 +61,7 @@ int HexValue(char c)
 
 class RtfReader {
 public:
-    RtfReader(std::string_view input, const base::TextRecognizer *recognizer) : in_(input)
+    RtfReader(std::string_view input, const base::TextRecognizer *recognizer) : in_(input), groups_(input.size())
     {
         builder_.DescribeWith(recognizer);
     }
@@ -98,10 +80,12 @@ public:
                     break;
             } else if (c == '\\') {
                 ReadControl();
+                groupJustOpened_ = false;
             } else if (c == '\r' || c == '\n') {
                 ++pos_;
             } else {
                 ReadTextBytes();
+                groupJustOpened_ = false;
             }
         }
         FlushPending();
@@ -113,16 +97,14 @@ public:
     }
 
 private:
-    GroupState &State() { return states_.back(); }
+    const GroupState &State() const { return groups_.Top(); }
+    GroupState &ChangeState() { return groups_.Change(); }
 
     bool OpenGroup()
     {
         EndGroupBoundary();
-        if (states_.size() >= kMaxGroupDepth)
-            return false;
-        const GroupState inherited = states_.empty() ? GroupState{} : states_.back();
-        states_.push_back(inherited);
-        return true;
+        groupJustOpened_ = true;
+        return groups_.Open();
     }
 
     // True when the document's own group has closed.
@@ -132,10 +114,14 @@ private:
         if (State().destination == Destination::FontTable && fontEntryOpen_)
             FinishFontEntry();
         if (State().destination == Destination::ListLabel
-            && (states_.size() < 2 || states_[states_.size() - 2].destination != Destination::ListLabel))
-            FinishListLabel();
-        states_.pop_back();
-        return states_.empty();
+            && (!groups_.Outer() || groups_.Outer()->destination != Destination::ListLabel))
+            AppendText(labels_.FinishLabel());
+        if (State().destination == Destination::LegacyList
+            && (!groups_.Outer() || groups_.Outer()->destination != Destination::LegacyList))
+            labels_.FinishOldStyle();
+        groups_.Close();
+        formatChanged_ = true;   // a label's text, just put in, was in the group's format
+        return groups_.Empty();
     }
 
     void EndGroupBoundary()
@@ -161,7 +147,7 @@ private:
         bytes.remove_prefix(skipped);
         switch (State().destination) {
         case Destination::Text:
-            if (State().hidden || bytes.empty())
+            if (bytes.empty())
                 break;
             // Windows-1252 bytes are whole characters: they go straight into the document.
             // Other code pages wait until the run ends, so that a double-byte character stays whole.
@@ -186,9 +172,11 @@ private:
             }
             break;
         case Destination::ListLabel:
+        case Destination::LegacyListLabel:
             Collect(bytes);
             break;
         case Destination::DefaultCharacters:
+        case Destination::LegacyList:
             break;
         case Destination::ColorTable:
             if (!escaped) {
@@ -287,7 +275,9 @@ private:
             TakeBytes(std::string_view(&symbol, 1), true);
             return;
         case '*':
-            destinationMark_ = true;
+            // Only right after a group's brace: elsewhere (StarWriter writes `{\b0\*\cs7 text}`)
+            // it marks nothing.
+            destinationMark_ = groupJustOpened_;
             return;
         case '\r':
         case '\n':
@@ -334,13 +324,12 @@ private:
             return;
         }
         FlushPending();
-        GroupState &state = State();
         if (marked && !IsDestination(word.kind)) {
-            state.destination = Destination::Skipped;   // an ignorable destination we do not know
+            ChangeState().destination = Destination::Skipped;   // an ignorable destination we do not know
             return;
         }
         HandleDocumentWord(word, hasParameter, parameter);
-        switch (state.destination) {
+        switch (State().destination) {
         case Destination::Text:
             HandleTextWord(word, hasParameter, parameter);
             break;
@@ -359,7 +348,15 @@ private:
             if (word.kind == WordKind::Font)
                 defaultCharactersFont_ = parameter;
             else if (word.kind == WordKind::FontSize)
-                defaultCharactersHalfPoints_ = parameter;
+                defaultCharactersHalfPoints_ = hasParameter ? std::clamp(parameter, 0, kMaxHalfPoints) : kRtfDefaultHalfPoints;
+            break;
+        case Destination::LegacyList:
+            if (word.kind == WordKind::LegacyBullet)
+                labels_.OldStyleOfBullets();
+            break;
+        case Destination::LegacyListLabel:
+            if (word.kind == WordKind::Character || word.kind == WordKind::Unicode)
+                HandleTextWord(word, hasParameter, parameter);
             break;
         case Destination::Skipped:
             break;
@@ -376,8 +373,7 @@ private:
             // a later one would leave the paragraphs read before it with another.
             if (parameter > 0 && builder_.Length() == 0 && !pendingBreak_) {
                 defaultTab_ = std::min(parameter, kMaxLength);
-                for (GroupState &state : states_)
-                    state.paragraph.defaultTab = defaultTab_;
+                groups_.ChangeEvery([&](GroupState &state) { state.paragraph.defaultTab = defaultTab_; });
             }
             break;
         case WordKind::DefaultFont:
@@ -391,27 +387,57 @@ private:
             codePage_ = word.value;
             break;
         case WordKind::UnicodeSkip:
-            State().unicodeSkip = std::clamp(parameter, 0, 255);
+            ChangeState().unicodeSkip = std::clamp(parameter, 0, 255);
             break;
         default:
             break;
         }
     }
 
+    // A footnote's text stands in its paragraph, after its mark: its own paragraphs and cells
+    // are lines and tabs of it.
+    void HandleNoteWord(ControlWord word)
+    {
+        const char16_t separator = word.kind == WordKind::Cell ? u'\t' : u'\u2028';
+        AppendText(std::u16string_view(&separator, 1));
+    }
+
+    // The mark of the footnote that follows, as its number: the file's own marks are numbered
+    // in turn, as a word processor shows them.
+    void TakeNoteMark()
+    {
+        if (State().inNote)
+            return;   // the note repeats its mark at its start: it shows once, before the note
+        const std::string number = std::to_string(++noteMarks_);
+        EmitPendingBreaks();   // in the format of the text before the mark
+        inNoteMark_ = formatChanged_ = true;
+        AppendWindows1252(number);
+        inNoteMark_ = false;
+        formatChanged_ = true;
+    }
+
     void HandleTextWord(ControlWord word, bool hasParameter, int parameter)
     {
-        GroupState &state = State();
         const bool on = !hasParameter || parameter != 0;
+        if (State().inNote && EndsTextUnit(word.kind)) {
+            HandleNoteWord(word);
+            return;
+        }
         switch (word.kind) {
+        case WordKind::SectionBreak:
+            // A section's end ends its paragraph, unless that paragraph has just ended.
+            if (pendingBreak_)
+                return;
+            [[fallthrough]];
         case WordKind::ParagraphBreak:
-            if (state.inTable) {
+            if (State().inTable) {
                 // A cell's paragraphs are lines of its row; its last one ends with the cell.
                 cellBreakPending_ = true;
                 return;
             }
             // The break before it goes in now, as text or a break follows it.
             EmitPendingBreaks();
-            PendBreak(WithBullet(state.paragraph));
+            PendBreak(WithBullet(State().paragraph));
             return;
         case WordKind::Cell:
             cellBreakPending_ = false;
@@ -421,7 +447,7 @@ private:
             // A row is one paragraph, its cells separated by tabs at their left edges.
             cellBreakPending_ = cellTabPending_ = false;
             EmitPendingBreaks();
-            store::ParagraphFormat row = WithBullet(state.paragraph);
+            store::ParagraphFormat row = WithBullet(State().paragraph);
             row.tabs.clear();
             for (std::size_t i = 0; i + 1 < cellEdges_.size(); ++i)
                 AddTab(row, store::TabStop{std::max(cellEdges_[i], 0)});
@@ -435,6 +461,39 @@ private:
             if (cellEdges_.size() < kMaxCells)
                 cellEdges_.push_back(Length(parameter));
             return;
+        case WordKind::FootnoteMark:
+            TakeNoteMark();
+            return;
+        case WordKind::Character:
+            TakeCharacter(char32_t(word.value));
+            return;
+        case WordKind::Unicode:
+            TakeCharacter(char32_t(parameter < 0 ? parameter + 0x10000 : parameter));
+            fallbackToSkip_ = State().unicodeSkip;
+            return;
+        default:
+            break;
+        }
+        if (ChangesParagraph(word.kind))
+            HandleParagraphWord(word, parameter, on);
+        else if (ChangesCharacters(word.kind))
+            HandleCharacterWord(word, hasParameter, parameter, on);
+    }
+
+    static bool ChangesParagraph(WordKind kind)
+    {
+        return kind == WordKind::InTable || (kind >= WordKind::ParagraphDefault && kind <= WordKind::TabPosition);
+    }
+
+    static bool ChangesCharacters(WordKind kind)
+    {
+        return (kind >= WordKind::Plain && kind <= WordKind::Hidden) || (kind >= WordKind::Strike && kind <= WordKind::Highlight);
+    }
+
+    void HandleParagraphWord(ControlWord word, int parameter, bool on)
+    {
+        GroupState &state = ChangeState();
+        switch (word.kind) {
         case WordKind::InTable:
             state.inTable = true;
             return;
@@ -457,13 +516,15 @@ private:
             AddTab(state.paragraph, store::TabStop{std::max(Length(parameter), 0), tabKind_});
             tabKind_ = store::TabStop::Kind::Left;
             return;
-        case WordKind::Character:
-            TakeCharacter(char32_t(word.value));
+        default:
             return;
-        case WordKind::Unicode:
-            TakeCharacter(char32_t(parameter < 0 ? parameter + 0x10000 : parameter));
-            fallbackToSkip_ = state.unicodeSkip;
-            return;
+        }
+    }
+
+    void HandleCharacterWord(ControlWord word, bool hasParameter, int parameter, bool on)
+    {
+        GroupState &state = ChangeState();
+        switch (word.kind) {
         case WordKind::Plain:
             state.font = -1;
             state.halfPoints = 0;
@@ -473,7 +534,7 @@ private:
             state.raise = state.highlight = 0;
             break;
         case WordKind::Font: state.font = std::max(parameter, 0); break;
-        case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, 32767) : 24; break;
+        case WordKind::FontSize: state.halfPoints = hasParameter ? std::clamp(parameter, 0, kMaxHalfPoints) : kRtfDefaultHalfPoints; break;
         case WordKind::Bold: state.bold = on; break;
         case WordKind::Italic: state.italic = on; break;
         case WordKind::Underline: state.underline = on; break;
@@ -528,7 +589,7 @@ private:
 
     void EnterDestination(WordKind kind)
     {
-        GroupState &state = State();
+        GroupState &state = ChangeState();
         switch (kind) {
         case WordKind::FontTable:
             state.destination = Destination::FontTable;
@@ -543,14 +604,33 @@ private:
             break;
         case WordKind::DefaultCharacters:
             state.destination = Destination::DefaultCharacters;
+            defaultCharactersHalfPoints_ = 0;
+            break;
+        case WordKind::Footnote:
+            // Its text shows after its mark, where text shows.
+            if (state.destination == Destination::Text) {
+                state.inNote = true;
+                formatChanged_ = true;
+            }
+            break;
+        case WordKind::LegacyList:
+            // An old-style list's paragraph: its bullet, where no label gave one.
+            if (state.destination == Destination::Text) {
+                state.destination = Destination::LegacyList;
+                labels_.StartOldStyle();
+            } else {
+                state.destination = Destination::Skipped;
+            }
+            break;
+        case WordKind::LegacyListLabel:
+            state.destination = state.destination == Destination::LegacyList ? Destination::LegacyListLabel : Destination::Skipped;
             break;
         case WordKind::ListText:
             // A list's label, as written for readers that know no lists: a bullet is the
             // paragraph's, any other label its text. Only where text shows.
             if (state.destination == Destination::Text) {
                 state.destination = Destination::ListLabel;
-                listLabel_.clear();
-                listLabelSpilled_ = false;
+                labels_.StartLabel();
             }
             break;
         default:   // a destination whose text shows stays where it is
@@ -580,7 +660,7 @@ private:
         formatChanged_ = true;
     }
 
-    int FontNumber() const { return states_.back().font < 0 ? defaultFont_ : states_.back().font; }
+    int FontNumber() const { return State().font < 0 ? defaultFont_ : State().font; }
 
     // The code page of the font table entry being read; 0 for the document's.
     int EntryCodePage() const
@@ -593,7 +673,7 @@ private:
     int CurrentCodePage() const
     {
         int codePage = 0;
-        if (states_.back().destination == Destination::FontTable)
+        if (State().destination == Destination::FontTable)
             codePage = EntryCodePage();
         else
             codePage = fonts_.Find(FontNumber()).codePage;
@@ -608,11 +688,13 @@ private:
             const GroupState &state = State();
             store::CharFormat format;
             // Text in the document's default font and size, when that is the default font, is in
-            // the pane's own: how the pane writes it, named so that other programs show it too.
+            // the pane's own: how the pane writes it, named so that other programs show it too. Text
+            // of no size has the default characters' size, or else RTF's 12 points.
+            const int halfPoints = state.halfPoints > 0 ? state.halfPoints : std::max(defaultCharactersHalfPoints_, 0);
             if (FontNumber() != defaultCharactersFont_ || FontNumber() != defaultFont_
-                || state.halfPoints != defaultCharactersHalfPoints_) {
+                || halfPoints != defaultCharactersHalfPoints_) {
                 format.family = fonts_.Find(FontNumber()).family;
-                format.halfPoints = state.halfPoints;
+                format.halfPoints = halfPoints > 0 ? halfPoints : kRtfDefaultHalfPoints;
             }
             format.bold = state.bold;
             format.italic = state.italic;
@@ -620,6 +702,10 @@ private:
             if (state.color > 0)
                 format.color = colors_.At(std::size_t(state.color));
             format.strike = state.strike;
+            format.hidden = state.hidden;
+            format.note = inNoteMark_ ? store::CharFormat::Note::Mark
+                : state.inNote        ? store::CharFormat::Note::Text
+                                      : store::CharFormat::Note::None;
             format.script = state.script;
             format.raise = std::int16_t(state.raise);
             if (state.highlight > 0)
@@ -631,14 +717,14 @@ private:
         return format_;
     }
 
-    bool ShowsText() const { return states_.back().destination == Destination::Text && !states_.back().hidden; }
+    bool ShowsText() const { return State().destination == Destination::Text; }
 
     void FlushPending() { DecodePending(true); }
 
     // Decodes the bytes that wait; unless the run ends, a character cut at their end waits on.
     void DecodePending(bool runEnds)
     {
-        if (pending_.empty() || states_.empty())
+        if (pending_.empty() || groups_.Empty())
             return;
         const int codePage = CurrentCodePage();
         if (codePage == kWindows1252 && ShowsText()) {
@@ -650,6 +736,13 @@ private:
         decoded_.clear();
         if (runEnds) {
             decoder_.AppendLast(codePage, pending_, decoded_);
+            // A list label's bytes that are no characters of its font's code page (a lone lead
+            // byte of a double-byte one) are the Windows-1252 dash or bullet a word processor
+            // took from another font.
+            if (State().destination == Destination::ListLabel && decoded_.find(u'\uFFFD') != decoded_.npos) {
+                decoded_.clear();
+                base::AppendWindows1252(pending_, decoded_);
+            }
             pending_.clear();
         } else {
             pending_.erase(0, decoder_.AppendPiece(codePage, pending_, decoded_));
@@ -664,27 +757,39 @@ private:
             fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
         } else if (ShowsText()) {
             AppendText(text);
-        } else if (State().destination == Destination::ListLabel && !State().hidden) {
-            TakeListLabel(text);
+        } else if (State().destination == Destination::ListLabel) {
+            AppendText(labels_.Take(text));
+        } else if (State().destination == Destination::LegacyListLabel) {
+            labels_.TakeOldStyle(text);
         }
     }
 
+    // Control characters (a file's, or a broken one's) go no further.
     void AppendText(std::u16string_view text)
     {
         SplitAtLineFeeds(text, [&](std::u16string_view piece) {
-            if (piece.empty())
-                return;
-            EmitPendingBreaks();
-            builder_.Append(piece, CurrentFormat());
+            while (!piece.empty()) {
+                const auto control = std::find_if(piece.begin(), piece.end(), [](char16_t c) { return IsUnshownControl(c) || c == u'\r'; });
+                const std::size_t shown = std::size_t(control - piece.begin());
+                if (shown > 0) {
+                    EmitPendingBreaks();
+                    builder_.Append(piece.substr(0, shown), CurrentFormat());
+                }
+                piece.remove_prefix(std::min(shown + 1, piece.size()));
+            }
         });
     }
 
     void AppendWindows1252(std::string_view bytes)
     {
-        if (bytes.empty())
-            return;
-        EmitPendingBreaks();
-        builder_.AppendWindows1252(bytes, CurrentFormat());
+        while (!bytes.empty()) {
+            const std::size_t shown = NextControlCharacter(bytes, 0, true);
+            if (shown > 0) {
+                EmitPendingBreaks();
+                builder_.AppendWindows1252(bytes.substr(0, shown), CurrentFormat());
+            }
+            bytes.remove_prefix(std::min(shown + 1, bytes.size()));
+        }
     }
 
     // A line feed that comes as a character (an escape, a code page's) ends its paragraph as
@@ -699,31 +804,10 @@ private:
         append(text);
     }
 
-    void TakeListLabel(std::u16string_view text)
-    {
-        if (!listLabelSpilled_ && listLabel_.size() + text.size() <= kMaxListLabel) {
-            listLabel_ += text;
-            return;
-        }
-        AppendText(listLabel_);
-        AppendText(text);
-        listLabel_.clear();
-        listLabelSpilled_ = true;
-    }
-
-    void FinishListLabel()
-    {
-        if (const char16_t bullet = BulletOfLabel(listLabel_))
-            bullet_ = bullet;
-        else
-            AppendText(listLabel_);
-        listLabel_.clear();
-    }
-
     // The paragraph being read, with the bullet its label gave it.
     store::ParagraphFormat WithBullet(store::ParagraphFormat paragraph) const
     {
-        paragraph.bullet = bullet_;
+        paragraph.bullet = labels_.Bullet();
         return paragraph;
     }
 
@@ -739,7 +823,8 @@ private:
             builder_.Append(u"\u2028", CurrentFormat());
         if (std::exchange(cellTabPending_, false))
             builder_.Append(u"\t", CurrentFormat());
-        if (!(openParagraph_ == State().paragraph))
+        // A note's paragraph format is not that of the paragraph it stands in.
+        if (!State().inNote && !(openParagraph_ == State().paragraph))
             openParagraph_ = State().paragraph;
     }
 
@@ -756,7 +841,7 @@ private:
         }
         pendingBreakParagraph_ = paragraphRef_;
         pendingBreak_ = lastBreak_;
-        bullet_ = 0;
+        labels_.EndParagraph();
     }
 
     // The same shared format for paragraph after paragraph in the same format.
@@ -784,14 +869,15 @@ private:
 
     std::string_view in_;
     std::size_t pos_ = 0;
-    std::vector<GroupState> states_;
+    GroupStack groups_;
+    bool groupJustOpened_ = false;   // nothing but line ends since a group's brace
     bool destinationMark_ = false;   // \* seen: the next word starts an ignorable destination
     int fallbackToSkip_ = 0;
 
     int codePage_ = kWindows1252;
     int defaultFont_ = 0;
     int defaultCharactersFont_ = -1;       // none
-    int defaultCharactersHalfPoints_ = -1;
+    int defaultCharactersHalfPoints_ = -1;   // none; 0: the default characters give no size
     FontTable fonts_;
     int fontNumber_ = 0;
     int fontCharset_ = -1;
@@ -819,9 +905,9 @@ private:
     std::vector<store::Twips> cellEdges_;     // the right edges of the row's cells
     bool cellTabPending_ = false;
     bool cellBreakPending_ = false;
-    std::u16string listLabel_;           // of the list label being read
-    bool listLabelSpilled_ = false;      // it was too long for a bullet and went into the text
-    char16_t bullet_ = 0;                // of the paragraph being read
+    ListLabels labels_;
+    int noteMarks_ = 0;                  // footnote marks read
+    bool inNoteMark_ = false;            // a footnote's mark is being read
 };
 
 } // namespace

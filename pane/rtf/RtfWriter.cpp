@@ -73,16 +73,21 @@ public:
                 current = span.format;
                 formatWritten = true;
             }
-            if (span.narrow)
-                WriteNarrow(std::string_view(span.narrow, span.length), at);
-            else
-                WriteWide(std::u16string_view(span.wide, span.length), at);
+            // A footnote's marks are written once their run ends.
+            if (written_.note != store::CharFormat::Note::Mark || !TakeMarks(span)) {
+                if (span.narrow)
+                    WriteNarrow(std::string_view(span.narrow, span.length), at);
+                else
+                    WriteWide(std::u16string_view(span.wide, span.length), at);
+            }
             FlushIfFull();
             return ok_;   // once the sink has refused a piece, the walk ends
         });
         if (!formatWritten)
             WriteFormat(document_.Formats().Get(store::FormatTable::kPaneFormat));
+        WriteMarks();
         CloseFormatGroup();
+        CloseNote();
         out_ += "\\par\n}\n";
         return Flush();
     }
@@ -99,7 +104,15 @@ private:
         out_ += "\\deftab" + std::to_string(document_.ParagraphFormatAt(0).defaultTab);
         if (!paneFont_.family.empty() && paneFont_.halfPoints > 0)
             out_ += "{\\*\\defchp\\f0\\fs" + std::to_string(paneFont_.halfPoints) + "}";
+        else if (PaneFontIsFirst())
+            out_ += "{\\*\\defchp\\f0}";   // the pane's text has its size, not RTF's default
         out_ += '\n';
+    }
+
+    bool PaneFontIsFirst() const
+    {
+        const auto panes = fontNumbers_.find(u"");
+        return panes != fontNumbers_.end() && panes->second == 0;
     }
 
     void WriteParagraph(const store::ParagraphFormat &paragraph)
@@ -160,6 +173,42 @@ private:
             WriteFormat(written_);
     }
 
+    void CloseNote()
+    {
+        if (std::exchange(inNote_, false))
+            out_ += '}';
+    }
+
+    // A footnote's marks, as the numbers that word processors give them in turn, which is what
+    // they read as; a mark that says another number (edited) is its text.
+    // False for a span with a paragraph's end, which is written as it is.
+    bool TakeMarks(const store::TextSpan &span)
+    {
+        const std::size_t before = marks_.size();
+        if (span.narrow)
+            base::AppendWindows1252(std::string_view(span.narrow, span.length), marks_);
+        else
+            marks_.append(span.wide, span.length);
+        if (marks_.find(u'\n', before) == marks_.npos)
+            return true;
+        marks_.resize(before);
+        WriteMarks();
+        return false;
+    }
+
+    void WriteMarks()
+    {
+        std::u16string_view marks = marks_;
+        for (std::string number = std::to_string(marksWritten_ + 1);
+             marks.size() >= number.size() && std::equal(number.begin(), number.end(), marks.begin());
+             number = std::to_string(++marksWritten_ + 1)) {
+            out_ += "\\chftn ";
+            marks.remove_prefix(number.size());
+        }
+        WriteWide(marks, 0);   // no paragraph's end among them
+        marks_.clear();
+    }
+
     bool CloseFormatGroup()
     {
         if (!std::exchange(inFormatGroup_, false))
@@ -193,8 +242,12 @@ private:
         if (document_.Length() == 0)
             used[store::FormatTable::kPaneFormat] = true;
         // The pane's own font is the document's default, \f0, whether or not a run shows in it,
-        // as the default characters name it.
-        if (!paneFont_.family.empty()) {
+        // as the default characters name it; and where the pane's font is not known, when a run
+        // shows in it, so that its runs keep the pane's size.
+        bool panesFontUsed = false;
+        for (store::FormatId id = 0; id < used.size() && !panesFontUsed; ++id)
+            panesFontUsed = used[id] && document_.Formats().Get(id).family.Name().empty();
+        if (!paneFont_.family.empty() || panesFontUsed) {
             fontNumbers_.emplace(u"", 0);
             fonts_.emplace_back();
         }
@@ -243,9 +296,14 @@ private:
     // take what follows \super up to the group's end as a footnote's mark.
     void WriteFormat(const store::CharFormat &format)
     {
+        WriteMarks();
         CloseFormatGroup();
+        if (format.note != store::CharFormat::Note::Text)
+            CloseNote();
+        else if (!std::exchange(inNote_, true))
+            out_ += "{\\footnote";   // a note's runs, whatever their formats, are one note
         written_ = format;
-        if (format.script != store::CharFormat::Script::Normal) {
+        if (format.script != store::CharFormat::Script::Normal || format.note == store::CharFormat::Note::Mark) {
             out_ += '{';
             inFormatGroup_ = true;
         }
@@ -262,6 +320,8 @@ private:
             out_ += "\\cf" + std::to_string(colorNumbers_.at(*format.color));
         if (format.strike)
             out_ += "\\strike";
+        if (format.hidden)
+            out_ += "\\v";
         if (format.script != store::CharFormat::Script::Normal)
             out_ += format.script == store::CharFormat::Script::Super ? "\\super" : "\\sub";
         if (format.raise != 0)
@@ -388,6 +448,9 @@ private:
     const PaneFont &paneFont_;
     store::CharFormat written_;     // the character format written last
     bool inFormatGroup_ = false;    // it opened a group
+    bool inNote_ = false;           // a footnote's group is open
+    std::u16string marks_;          // the text of the footnote marks being written
+    int marksWritten_ = 0;
     std::vector<std::u16string> fonts_;
     std::map<std::u16string, std::size_t> fontNumbers_;
     std::vector<std::uint32_t> colors_;

@@ -11,10 +11,12 @@ std::size_t HashOf(const FontFamily &family)
     return std::hash<std::u16string_view>()(family.Name());
 }
 
-// What formats added to the first ones hold: strike, script, highlight, a paragraph's format.
+// What formats added to the first ones hold: strike, script, hidden text, notes, highlight, a
+// paragraph's format.
 std::size_t HashOfMore(const CharFormat &format)
 {
     const std::uint64_t more = std::uint64_t(format.strike) << 62 | std::uint64_t(format.script) << 60
+        | std::uint64_t(format.hidden) << 59 | std::uint64_t(format.note) << 57
         | std::uint64_t(std::uint16_t(format.raise)) << 40 | format.highlight;
     return std::hash<std::uint64_t>()(more) ^ format.paragraph.Hash();
 }

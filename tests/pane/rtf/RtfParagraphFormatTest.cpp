@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "{\\rtf1{\\fonttbl{\\f3\\fcharset2 Symbol;}}{\\pntext\\pard\\plain\\f3 \\'b7\\tab}\\pard\\plain\\fi-360\\li720"
                       "{\\*\\pn\\pnlvlblt\\pnf3\\pnindent360{\\pntxtb\\'b7}}one\\par two}",
                       u"one\ntwo", {Bulleted(u'\u2022', Indented(720, -360)), Indented(720, -360)}},
+        // An old-style list of bullets with no label for other readers: the bullet is its
+        // definition's; numbers are no bullet.
+        ParagraphCase{"LegacyBulletWithoutALabel",
+                      "{\\rtf1{\\fonttbl{\\f1 Symbol;}}\\pard\\fi-567\\li1134{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb \\'B7}}"
+                      "{hello}\\par\\pard two}",
+                      u"hello\ntwo", {Bulleted(u'\u2022', Indented(1134, -567)), {}}},
+        ParagraphCase{"LegacyNumbersAreNoBullet", "{\\rtf1\\pard{\\*\\pn\\pnlvlbody\\pndec{\\pntxta .}}one}", u"one", {{}}},
         // Labels that are numbers, or too long for a bullet, stay the paragraph's text.
         ParagraphCase{"NumberedLabelIsText", "{\\rtf1{\\listtext 1.\\tab}one\\par{\\pntext Chapitre premier\\tab}two}",
                       u"1.\tone\nChapitre premier\ttwo", {{}, {}}},
@@ -132,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
                       u"\tb", {WithTabs({{1000}, {2000}})}}),
     CaseName());
 
+// A format as a file that gives no size has it: RTF's 12 points.
 CharFormat Characters(void (*set)(CharFormat &))
 {
     CharFormat format;
+    format.halfPoints = 24;
     set(format);
     return format;
 }
@@ -156,6 +165,7 @@ TEST_P(RtfCharacterFormats, ReadsTheRunsFormats)
     EXPECT_EQ(ParagraphsOf(*document), Paragraphs{GetParam().runs});
 }
 
+const CharFormat kTwelvePoints = Characters([](CharFormat &) {});
 const CharFormat kStrike = Characters([](CharFormat &f) { f.strike = true; });
 const CharFormat kSuper = Characters([](CharFormat &f) { f.script = CharFormat::Script::Super; });
 const CharFormat kSub = Characters([](CharFormat &f) { f.script = CharFormat::Script::Sub; });
@@ -166,12 +176,12 @@ const CharFormat kYellow = Characters([](CharFormat &f) { f.highlight = 0xFFFF00
 INSTANTIATE_TEST_SUITE_P(
     Files, RtfCharacterFormats,
     testing::Values(
-        CharacterCase{"Strike", "{\\rtf1 a\\strike b\\strike0 c{\\striked1 d}}", {{u"a", {}}, {u"b", kStrike}, {u"c", {}}, {u"d", kStrike}}},
+        CharacterCase{"Strike", "{\\rtf1 a\\strike b\\strike0 c{\\striked1 d}}", {{u"a", kTwelvePoints}, {u"b", kStrike}, {u"c", kTwelvePoints}, {u"d", kStrike}}},
         CharacterCase{"SuperAndSub", "{\\rtf1 x{\\super 2}{\\sub i}\\super 3\\nosupersub 4}",
-                      {{u"x", {}}, {u"2", kSuper}, {u"i", kSub}, {u"3", kSuper}, {u"4", {}}}},
-        CharacterCase{"UpAndDown", "{\\rtf1 {\\up8 a}{\\dn b}{\\up0 c}}", {{u"a", kUp8}, {u"b", kDown6}, {u"c", {}}}},
+                      {{u"x", kTwelvePoints}, {u"2", kSuper}, {u"i", kSub}, {u"3", kSuper}, {u"4", kTwelvePoints}}},
+        CharacterCase{"UpAndDown", "{\\rtf1 {\\up8 a}{\\dn b}{\\up0 c}}", {{u"a", kUp8}, {u"b", kDown6}, {u"c", kTwelvePoints}}},
         CharacterCase{"Highlight", "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}{\\highlight1 a}{\\chcbpat1 b}\\highlight0 c}",
-                      {{u"ab", kYellow}, {u"c", {}}}},
+                      {{u"ab", kYellow}, {u"c", kTwelvePoints}}},
         CharacterCase{"PlainResetsThem", "{\\rtf1{\\colortbl;\\red255\\green255\\blue0;}\\strike\\super\\up4\\highlight1 a\\plain b}",
                       {{u"a", Characters([](CharFormat &f) {
                             f.strike = true;
@@ -179,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                             f.raise = 4;
                             f.highlight = 0xFFFF00u;
                         })},
-                       {u"b", {}}}}),
+                       {u"b", kTwelvePoints}}}),
     CaseName());
 
 // What the pane holds, written and read back, is what it held: paragraph by paragraph, run
@@ -303,7 +313,9 @@ TEST(RtfWriterScripts, WritesARaisedRunInAGroupOfItsOwn)
 {
     pane::store::DocumentBuilder builder;
     builder.Append(u"x", pane::store::FormatTable::kPaneFormat);
-    builder.Append(u"2\n3", builder.Intern(kSuper));
+    CharFormat super;   // in the pane's own font and size
+    super.script = CharFormat::Script::Super;
+    builder.Append(u"2\n3", builder.Intern(super));
     builder.Append(u" y", pane::store::FormatTable::kPaneFormat);
     const std::string written = pane::rtf::WriteRtf(builder.Finish());
     EXPECT_NE(written.find("x{\\plain\\f0\\super 2\\par}\n\\pard {\\plain\\f0\\super 3}\\plain\\f0  y"), std::string::npos)

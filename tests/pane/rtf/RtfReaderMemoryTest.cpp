@@ -47,6 +47,7 @@ struct ShapeCase {
     const char *name;
     std::string (*make)();
     double bound = 3;   // at most this many times the file
+    bool read = true;   // false: the reader gives up on it
 };
 
 std::ostream &operator<<(std::ostream &out, const ShapeCase &c) { return out << c.name; }
@@ -112,6 +113,26 @@ std::string ManyCodePages()
     return rtf + "}";
 }
 
+// Groups in groups, unclosed: each changes nothing, and costs nothing.
+std::string DeepGroups() { return Repeated("{\\rtf1 ", "{", "x"); }
+
+// Groups in groups, unclosed, each changing the format: an entry each, up to a bound, where the
+// reader gives up.
+std::string DeepChangingGroups() { return Repeated("{\\rtf1 ", "{\\i{\\i0 ", "x"); }
+
+// The same with a paragraph of many tab stops, which each entry copies.
+std::string DeepChangingGroupsWithTabs()
+{
+    std::string head = "{\\rtf1 ";
+    for (int stop = 1; stop <= 64; ++stop)
+        head += "\\tx" + std::to_string(stop * 100);
+    return Repeated(head, "{\\li1{\\li2 ", "x");
+}
+
+const ShapeCase kNestingShapes[] = {{"DeepGroups", DeepGroups},
+                                    {"DeepChangingGroups", DeepChangingGroups, 3, false},
+                                    {"DeepChangingGroupsWithTabs", DeepChangingGroupsWithTabs, 3, false}};
+
 const ShapeCase kFormattingShapes[] = {{"AlternatingLongFontNames", AlternatingLongFontNames},
                                        {"AlternatingBold", AlternatingBold}};
 
@@ -155,12 +176,13 @@ TEST_P(RtfReaderPeakMemory, NeverRisesPastAFewTimesTheFile)
     const std::int64_t before = StatusBytes("VmRSS");
     const std::optional<pane::store::Document> document = pane::rtf::ReadRtf(file);
     const std::int64_t peak = StatusBytes("VmHWM") - before;
-    ASSERT_TRUE(document.has_value());
+    ASSERT_EQ(document.has_value(), GetParam().read);
     RecordProperty("peak_per_file_byte", std::to_string(double(peak) / double(file.size())));
     EXPECT_LT(double(peak), GetParam().bound * double(file.size())) << peak << " bytes at the peak for a file of " << file.size();
 }
 
 INSTANTIATE_TEST_SUITE_P(Formatting, RtfReaderPeakMemory, testing::ValuesIn(kFormattingShapes), CaseName());
 INSTANTIATE_TEST_SUITE_P(TablesAndRuns, RtfReaderPeakMemory, testing::ValuesIn(kTableAndRunShapes), CaseName());
+INSTANTIATE_TEST_SUITE_P(Nesting, RtfReaderPeakMemory, testing::ValuesIn(kNestingShapes), CaseName());
 
 } // namespace

@@ -9,6 +9,14 @@
 
 namespace {
 
+std::string Repeat(std::string_view unit, int times)
+{
+    std::string repeated;
+    for (int i = 0; i < times; ++i)
+        repeated += unit;
+    return repeated;
+}
+
 std::u16string TextOf(std::string_view rtfText)
 {
     return pane::rtf::ReadRichText(rtfText).Text();
@@ -62,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"Picture", "{\\rtf1 a{\\pict\\pngblip 89504e47{}}b}", u"ab"},
         TextCase{"Binary", std::string("{\\rtf1 a{\\*\\blob\\bin4 }{\\\x80}b}"), u"ab"},
         TextCase{"BinaryPastTheEnd", "{\\rtf1 a\\bin999999 xyz", u"a"},
-        TextCase{"HiddenText", "{\\rtf1 a\\v hidden\\v0 b}", u"ab"},
+        TextCase{"HiddenText", "{\\rtf1 a\\v hidden\\v0 b}", u"ahiddenb"},
         TextCase{"CarriageReturnsIgnored", "{\\rtf1 a\r\nb\\\r\nc}", u"ab\nc"},
         TextCase{"EscapeSplitByALineEnd", "{\\rtf1 caf\\'e\r\n9 \\'\ne9 \\'e\n}", u"café é e"},
         TextCase{"TruncatedDocument", "{\\rtf1 abc{\\b def", u"abcdef"},
@@ -71,7 +79,97 @@ INSTANTIATE_TEST_SUITE_P(
         TextCase{"CutAfterABackslash", "{\\rtf1 ab\\", u"ab"},
         TextCase{"HugeParameter", "{\\rtf1\\uc99999999999999 \\u99999999999999 a}", u"\uFFFD"},
         TextCase{"NotRtf", "2 3 5 \xe9", u"2 3 5 é"},
-        TextCase{"TooDeep", "{\\rtf1" + std::string(100000, '{') + "x", u"{\\rtf1" + std::u16string(100000, u'{') + u"x"}),
+        TextCase{"DeepPastWhatTheFileMayCost", "{\\rtf1" + Repeat("{\\i{\\i0 ", 20000) + "x",
+                 u"{\\rtf1" + pane::rtf::ReadPlainText(Repeat("{\\i{\\i0 ", 20000)).Text() + u"x"},
+        TextCase{"DeepButChangingNothing", "{\\rtf1" + std::string(1000000, '{') + "x", u"x"},
+        // Each group changes what it inherits; nesting deep is rare, though a word processor's
+        // HTML turned into RTF (Outlook's) nests thousands of groups.
+        TextCase{"DeepBoldOff", "{\\rtf1\\ansi Start " + Repeat("{\\b0 ", 600) + "deep" + Repeat("}", 600) + " end\\par}",
+                 u"Start deep end"},
+        TextCase{"DeepChanges", "{\\rtf1 a" + Repeat("{\\b{\\i{\\b0{\\i0{\\fs20 ", 600) + "deep" + Repeat("}", 3000) + "z}",
+                 u"adeepz"},
+        // \\* marks a destination right after a group's brace only.
+        TextCase{"StarInsideAGroup", "{\\rtf1 {\\b0\\*\\cs7 The quick brown fox}}", u"The quick brown fox"},
+        TextCase{"StarAfterALineEnd", "{\\rtf1 a{\r\n\\*\\unknown b}c}", u"ac"},
+        // A nested table's cells are cells of the row they stand in; what readers that know no
+        // nested tables read instead is left out.
+        TextCase{"NestedTable",
+                 "{\\rtf1 \\trowd\\cellx6000\\pard\\intbl Before\\par\\pard\\intbl\\itap2 Deep A\\nestcell Deep B\\nestcell"
+                 "{\\*\\nesttableprops\\trowd\\cellx2000\\cellx4000\\nestrow}{\\nonesttables FALLBACK\\par}"
+                 "\\pard\\intbl\\itap1 After\\cell\\row}",
+                 u"Before\u2028Deep A\tDeep B\tAfter"},
+        // A footnote's mark shows as its number, its text after it.
+        TextCase{"Footnote", "{\\rtf1 Text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.} more}",
+                 u"Text1 The note. more"},
+        TextCase{"FootnoteOfTwoParagraphs", "{\\rtf1 a{\\chftn}{\\footnote\\pard One\\par Two\\par}b\\par c{\\chftn}{\\footnote x}}",
+                 u"a1One\u2028Two\u2028b\nc2x"},
+        TextCase{"SectionAfterAParagraph", "{\\rtf1 One\\par\\sect Two\\par\\sect}", u"One\nTwo"},
+        TextCase{"SectionEndsAParagraph", "{\\rtf1 One\\sect Two}", u"One\nTwo"},
+        // A label's byte that is no character of its font's double-byte code page.
+        TextCase{"ListLabelOfALoneLeadByte", kHeader + "{\\listtext\\f2 \\'96\\tab}\\f2 Item\\par}", u"Item"},
+        // Control characters other than tab and the breaks, escaped, literal, or a broken list's.
+        TextCase{"ControlCharacters", std::string("{\\rtf1 a\\'00\\'1f\\'7f\x01 b\\'0d\\u1?c}"), u"a bc"},
+        TextCase{"ListOutsideTheListTable",
+                 "{\\rtf1 a{\\list\\listtemplateid1{\\listlevel{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}}}b}", u"ab"},
+        TextCase{"LeveltextAlone", "{\\rtf1 a{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}b}", u"ab"}),
+    CaseName());
+
+// The Mac's code pages: those glibc has through iconv, the others by a table, or the
+// converter of the standard they extend; by \\ansicpg or by a font's charset.
+INSTANTIATE_TEST_SUITE_P(
+    MacCodePages, RtfReaderText,
+    testing::Values(
+        TextCase{"Japanese", "{\\rtf1\\mac\\ansicpg10001{\\fonttbl\\f0\\fnil\\fcharset78 HiraKakuPro-W3;}\\f0 "
+                             "\\'82\\'cd\\'82\\'b6\\'82\\'df\\'82\\'c9\\par}",
+                 u"はじめに"},
+        TextCase{"JapaneseByCharset", "{\\rtf1\\mac{\\fonttbl\\f0\\fnil\\fcharset78 Osaka;}\\f0 \\'93\\'fa\\'96\\'7b}", u"日本"},
+        TextCase{"TraditionalChinese", "{\\rtf1\\mac\\ansicpg10002 \\'a4\\'a4}", u"中"},
+        TextCase{"Korean", "{\\rtf1\\mac\\ansicpg10003 \\'c7\\'d1}", u"한"},
+        TextCase{"SimplifiedChinese", "{\\rtf1\\mac\\ansicpg10008 \\'d6\\'d0}", u"中"},
+        TextCase{"Greek", "{\\rtf1\\mac\\ansicpg10006 \\'e1\\'a1}", u"αΓ"},
+        TextCase{"GreekByCharset", "{\\rtf1\\mac{\\fonttbl\\f0\\fcharset85 Helvetica;}\\f0 \\'e1}", u"α"},
+        TextCase{"CentralEuropean", "{\\rtf1\\mac\\ansicpg10029 \\'88\\'ce}", u"ąő"},
+        TextCase{"CentralEuropeanByCharset", "{\\rtf1\\mac{\\fonttbl\\f0\\fcharset88 Geneva CE;}\\f0 \\'88}", u"ą"},
+        TextCase{"CyrillicByCharset", "{\\rtf1\\mac{\\fonttbl\\f0\\fcharset89 Geneva CY;}\\f0 \\'86}", u"Ж"},
+        TextCase{"Roman", "{\\rtf1\\mac \\'8e\\'a5}", u"é•"}),
+    CaseName());
+
+// The upper half of each single-byte Mac code page that is read by a table of ours or by iconv
+// (the lower is ASCII), as Apple's tables give it: every system reads it the same.
+struct UpperHalfCase {
+    const char *name;
+    int codePage;
+    std::u16string upper;
+};
+
+std::ostream &operator<<(std::ostream &out, const UpperHalfCase &c) { return out << c.name; }
+
+class MacUpperHalf : public testing::TestWithParam<UpperHalfCase> {};
+
+TEST_P(MacUpperHalf, ReadsAsTheMacWroteIt)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string rtf = "{\\rtf1\\mac\\ansicpg" + std::to_string(GetParam().codePage) + " ";
+    for (int byte = 0x80; byte <= 0xFF; ++byte)
+        rtf += std::string("\\'") + kHex[byte >> 4] + kHex[byte & 0xF];
+    EXPECT_EQ(TextOf(rtf + "}"), GetParam().upper);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CodePages, MacUpperHalf,
+    testing::Values(
+        UpperHalfCase{"Greek", 10006,
+                      u"Ä¹²É³ÖÜ΅àâä΄¨çéèêë£™îï•½‰ôö¦€ùûü†ΓΔΘΛΞΠß®©ΣΪ§≠°·Α±≤≥¥ΒΕΖΗΙΚΜΦΫΨΩ"
+                      u"άΝ¬ΟΡ≈Τ«»…\u00A0ΥΧΆΈœ–―“”‘’÷ΉΊΌΎέήίόΏύαβψδεφγηιξκλμνοπώρστθωςχυζϊϋΐΰ\u00AD"},
+        UpperHalfCase{"Turkish", 10081,
+                      u"ÄÅÇÉÑÖÜáàâäãåçéèêëíìîïñóòôöõúùûü†°¢£§•¶ß®©™´¨≠ÆØ∞±≤≥¥µ∂∑∏π∫ªºΩæø"
+                      u"¿¡¬√ƒ≈∆«»…\u00A0ÀÃÕŒœ–—“”‘’÷◊ÿŸĞğİıŞş‡·‚„‰ÂÊÁËÈÍÎÏÌÓÔ\uF8FFÒÚÛÙ\uF8A0ˆ˜¯˘˙˚¸˝˛ˇ"},
+        UpperHalfCase{"CentralEuropean", 10029,
+                      u"ÄĀāÉĄÖÜáąČäčĆćéŹźĎíďĒēĖóėôöõúĚěü†°Ę£§•¶ß®©™ę¨≠ģĮįĪ≤≥īĶ∂∑łĻļĽľĹĺŅ"
+                      u"ņŃ¬√ńŇ∆«»…\u00A0ňŐÕőŌ–—“”‘’÷◊ōŔŕŘ‹›řŖŗŠ‚„šŚśÁŤťÍŽžŪÓÔūŮÚůŰűŲųÝýķŻŁżĢˇ"},
+        UpperHalfCase{"Cyrillic", 10007,
+                      u"АБВГДЕЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ†°Ґ£§•¶І®©™Ђђ≠Ѓѓ∞±≤≥іµґЈЄєЇїЉљЊњ"
+                      u"јЅ¬√ƒ≈∆«»…\u00A0ЋћЌќѕ–—“”‘’÷„ЎўЏџ№Ёёяабвгдежзийклмнопрстуфхцчшщъыьэю€"}),
     CaseName());
 
 // A run far longer than the reader decodes at a time, in code pages whose characters take
@@ -171,7 +269,26 @@ TEST(RtfReader, AppliesCharacterFormatting)
     EXPECT_TRUE(runs[3].format.underline);
     EXPECT_EQ(runs[4].format.color, 0xFF0000u);
     EXPECT_EQ(runs[5].format, arial);
-    EXPECT_EQ(runs[6].format, FontFormat(u"Arial"));
+    EXPECT_EQ(runs[6].format, FontFormat(u"Arial", 24)) << "RTF's default size";
+}
+
+// Hidden text and a footnote's mark and text keep what they are, so that a save writes them
+// back as they were.
+TEST(RtfReader, KeepsHiddenTextAndFootnotesAsFormats)
+{
+    const std::optional<pane::store::Document> document =
+        pane::rtf::ReadRtf("{\\rtf1 a{\\v b}{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} c}d}");
+    ASSERT_TRUE(document.has_value());
+    const Paragraphs paragraphs = ParagraphsOf(*document);
+    ASSERT_EQ(paragraphs.size(), 1u);
+    ASSERT_EQ(paragraphs[0].size(), 5u);
+    EXPECT_TRUE(paragraphs[0][1].format.hidden);
+    EXPECT_EQ(paragraphs[0][2].text, u"1");
+    EXPECT_EQ(paragraphs[0][2].format.note, pane::store::CharFormat::Note::Mark);
+    EXPECT_EQ(paragraphs[0][2].format.script, pane::store::CharFormat::Script::Super);
+    EXPECT_EQ(paragraphs[0][3].text, u" c");
+    EXPECT_EQ(paragraphs[0][3].format.note, pane::store::CharFormat::Note::Text);
+    EXPECT_EQ(paragraphs[0][4].format.note, pane::store::CharFormat::Note::None);
 }
 
 class PlainTextRead : public testing::TestWithParam<TextCase> {};
@@ -187,6 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TextCase{"FinalLineEnd", "a\r\n", u"a"},
                     TextCase{"EmptyLines", "a\r\n\r\n\n\rb\r\n\r\n", u"a\n\n\n\nb\n"},
                     TextCase{"Windows1252", "\x80\x9c\xe9\xff\x81", u"€œéÿ\u0081"},
+                    TextCase{"ControlCharacters", std::string("a\x01\x1f\x7f\tb\0c\r\n", 10), u"a\tbc"},
                     TextCase{"Empty", "", u""}),
     CaseName());
 

@@ -1,6 +1,8 @@
 // What the writer produces, the reader gives back whole: text and formatting.
+#include "pane/rtf/ControlCharacters.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/rtf/RtfWriter.h"
+#include "tests/support/DocumentChecks.h"
 
 #include "tests/pane/rtf/RtfTestSupport.h"
 
@@ -38,8 +40,12 @@ Paragraphs Formatted()
     const CharFormat plain = FontFormat(u"DejaVu Sans", 20);
     CharFormat bold = plain;
     bold.bold = true;
-    CharFormat italicRed{u"Liberation Serif", 28, false, true, false, 0xCC0000u};
-    CharFormat underlinedBlue{u"Liberation Serif", 17, true, false, true, 0x0000FFu};
+    CharFormat italicRed = FontFormat(u"Liberation Serif", 28);
+    italicRed.italic = true;
+    italicRed.color = 0xCC0000u;
+    CharFormat underlinedBlue = FontFormat(u"Liberation Serif", 17);
+    underlinedBlue.bold = underlinedBlue.underline = true;
+    underlinedBlue.color = 0x0000FFu;
     return {{{u"2 3 5 ", plain}, {u"7 11 ", bold}, {u"13 ", italicRed}}, {{u"17 19", underlinedBlue}}};
 }
 
@@ -60,9 +66,23 @@ TEST(RtfRoundTripOfLongRuns, EscapesEachByteThatNeedsItWhereverItFalls)
             EXPECT_NE(written.find(std::string(at, '7') + escaped + std::string(39 - at, '7')), std::string::npos) << written;
             const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(written);
             ASSERT_TRUE(read.has_value()) << written;
+            // A control character other than a tab is written, but never read into the pane.
+            if (pane::rtf::IsUnshownControl(special))
+                text.erase(at, 1);
             ASSERT_EQ(ParagraphsOf(*read), OneParagraph(text)) << int(special) << " at " << at << ": " << written;
         }
     }
+}
+
+// What the pane holds of control characters (pasted) is written, escaped, as it is; a file's
+// never enter the pane, ours neither.
+TEST(RtfRoundTripOfControlCharacters, WritesThemButReadsThemNot)
+{
+    const std::string written = pane::rtf::WriteRtf(DocumentOf(OneParagraph(u"a\tb\u2028c\u0001\u001F\u007Fd")));
+    EXPECT_NE(written.find("c\\'01\\'1f\\'7fd"), std::string::npos) << written;
+    const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(written);
+    ASSERT_TRUE(read.has_value()) << written;
+    EXPECT_EQ(ParagraphsOf(*read), OneParagraph(u"a\tb\u2028cd")) << written;
 }
 
 TEST_P(RtfRoundTrip, ReadsBackWhatWasWritten)
@@ -83,14 +103,57 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"OutsideWindows1252", OneParagraph(u"Ωπ ЖЯ 中文 \U0001F600 \uFFFD \u2011")},
         RoundTripCase{"RunsOutsideWindows1252", OneParagraph(u"ЖЯ1 ЮЭ 2Ωπ中文\U0001F600\U0001F601 é ő-3 \uFFFD\u2011")},
         RoundTripCase{"SpecialCharacters", OneParagraph(u"{a} \\b; \\par \\'e9 {\\rtf1 }")},
-        RoundTripCase{"ControlCharacters", OneParagraph(u"a\tb\u2028c\u0001\u001F\u00A0d")},
+        RoundTripCase{"TabAndLineBreak", OneParagraph(u"a\tb\u2028c\u00A0d")},
         RoundTripCase{"OptionalHyphen", OneParagraph(u"opti\u00ADmal\u00AD")},
         RoundTripCase{"Paragraphs", PlainParagraphs({u"first", u"", u"third", u""})},
         RoundTripCase{"Empty", PlainParagraphs({u""})},
         RoundTripCase{"LeadingSpacesAndDigits", OneParagraph(u"  42  ")},
         RoundTripCase{"Formatting", Formatted()},
-        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中"))},
-        RoundTripCase{"FontNameWithControls", OneParagraph(u"x", FontFormat(u"A\nB\tC\rD\u2028E\u00AD\u0001 Ωπ"))}),
+        RoundTripCase{"FontNameWithSpecials", OneParagraph(u"x", FontFormat(u"A;B{C}\\É中", 24))},
+        RoundTripCase{"FontNameWithControls", OneParagraph(u"x", FontFormat(u"A\nB\tC\rD\u2028E\u00AD\u0001 Ωπ", 24))}),
+    CaseName());
+
+// What the reader keeps of other programs' files and the pane does not show as they do (hidden
+// text, footnotes) is written back as it was, and reads the same again.
+struct KeptCase {
+    const char *name;
+    std::string file;
+    std::string written;   // a part of what is written back
+};
+
+std::ostream &operator<<(std::ostream &out, const KeptCase &c) { return out << c.name; }
+
+class RtfWriterKeeps : public testing::TestWithParam<KeptCase> {};
+
+TEST_P(RtfWriterKeeps, WhatTheReaderKept)
+{
+    const std::optional<pane::store::Document> read = pane::rtf::ReadRtf(GetParam().file);
+    ASSERT_TRUE(read.has_value());
+    const std::string written = pane::rtf::WriteRtf(*read);
+    EXPECT_NE(written.find(GetParam().written), std::string::npos) << written;
+    const std::optional<pane::store::Document> again = pane::rtf::ReadRtf(written);
+    ASSERT_TRUE(again.has_value()) << written;
+    EXPECT_TRUE(pane::store::SameContent(*again, *read)) << written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RtfWriterKeeps,
+    testing::Values(
+        KeptCase{"HiddenText", "{\\rtf1 a{\\v hidden}b}", "\\v hidden"},
+        KeptCase{"Footnote", "{\\rtf1 Text{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} The note.} more}",
+                 "{\\plain\\f0\\fs24\\super \\chftn }{\\footnote\\plain\\f0\\fs24  The note.}\\plain\\f0\\fs24  more"},
+        // A note of its own formats and lines is one note still.
+        KeptCase{"FormattedNote", "{\\rtf1 a{\\chftn}{\\footnote One {\\b bold}\\par {\\super 2}}b}", "{\\footnote"},
+        // Marks with no note between them, one run: each is a mark again.
+        KeptCase{"MarksInARow", "{\\rtf1 a{\\chftn}{\\footnote}{\\chftn}{\\footnote}b}", "\\chftn \\chftn "},
+        KeptCase{"TenthMark", "{\\rtf1 " + [] {
+                     std::string notes;
+                     for (int i = 0; i < 10; ++i)
+                         notes += "{\\chftn}{\\footnote n}";
+                     return notes;
+                 }() + "}", "\\chftn "},
+        KeptCase{"NoteInACell", "{\\rtf1\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell{\\chftn}{\\footnote x\\cell y}b\\cell\\row}",
+                 "{\\footnote"}),
     CaseName());
 
 struct EncodingCase {

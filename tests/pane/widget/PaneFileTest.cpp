@@ -105,7 +105,9 @@ TEST_F(PaneTest, APlainWindows1252FileLoadsAsItsText)
 
 TEST_F(PaneTest, AnRtfFileTheReaderGivesUpOnLoadsAsPlainText)
 {
-    const QByteArray tooDeep = "{\\rtf1" + QByteArray(5000, '{') + "x";
+    // Groups nested so deep, each changing the format, that they would cost more than the file
+    // may.
+    const QByteArray tooDeep = "{\\rtf1" + QByteArray("{\\i{\\i0 ").repeated(20000) + "x";
     WriteFile(FileName(), tooDeep);
     pane_.Lines->LoadFromFile(FileName());
     EXPECT_EQ(pane_.Text(), QString::fromLatin1(tooDeep));
