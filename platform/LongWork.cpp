@@ -169,33 +169,31 @@ private:
 };
 
 
-// Whether long work runs, and what waits for it to end; both of the window's thread.
-bool workRunning = false;
+// How many long works run (one, or within it another program's wait that cannot be put off),
+// and what waits for them to end; both of the window's thread.
+int worksRunning = 0;
 std::deque<std::function<void()>> heldActions;
 
 void RunHeldActions()
 {
     // One at a time: an action that starts long work holds the rest again until it ends.
-    while (!workRunning && !heldActions.empty()) {
+    while (worksRunning == 0 && !heldActions.empty()) {
         const std::function<void()> action = std::move(heldActions.front());
         heldActions.pop_front();
         action();
     }
 }
 
-// Marks the work as running for as long as it lives; once it ends, what waited runs after the
-// handler that started the work has ended, as it would have after a busy window's one thread.
+// Counts the work as running for as long as it lives; once none runs, what waited runs after
+// the handler that started the work has ended, as it would have after a busy window's one
+// thread.
 class RunningWork {
 public:
-    RunningWork()
-    {
-        QUORVANE_INVARIANT(!workRunning);   // one at a time: others start through AfterLongWork
-        workRunning = true;
-    }
+    RunningWork() { ++worksRunning; }
     ~RunningWork()
     {
-        workRunning = false;
-        if (!heldActions.empty())
+        QUORVANE_INVARIANT(worksRunning > 0);
+        if (--worksRunning == 0 && !heldActions.empty())
             QTimer::singleShot(0, qApp, RunHeldActions);
     }
     RunningWork(const RunningWork &) = delete;
@@ -206,7 +204,7 @@ public:
 
 void AfterLongWork(std::function<void()> action)
 {
-    if (workRunning)
+    if (worksRunning > 0)
         heldActions.push_back(std::move(action));
     else
         action();

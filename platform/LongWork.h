@@ -44,6 +44,7 @@ void ListenToLongWork(LongWorkListener listener);
 // closes the window once the work has ended well. Returns when the work has ended;
 // an exception it threw is thrown again here, and the window stays open to show it.
 // One long work runs at a time: what could start another meanwhile waits (AfterLongWork).
+// Only what cannot wait runs within it: another program's request for a copy it must answer.
 void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &work);
 
 // Runs `action` now, or, while long work runs, once the work and the handler that started it
