@@ -1,13 +1,12 @@
 #include "primes/PrimeListText.h"
 
-#include "primes/PrimeList.h"
+#include "base/Workers.h"
 
 #include <primesieve.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -33,6 +32,19 @@ void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts
     }
 }
 
+// A thread's sieve and block buffer, which serve it from one reading to the next: memory the
+// program already has rather than fresh pages each time.
+struct BlockTools {
+    TBlockWriter writer;
+    TBlockText text;
+};
+
+BlockTools &OwnTools()
+{
+    thread_local BlockTools tools;
+    return tools;
+}
+
 } // namespace
 
 TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted, std::uint64_t blockWidth)
@@ -48,17 +60,12 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
             ++known;
         std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
     }
-    const std::uint64_t left = blocks - known;
-    const unsigned workers = unsigned(std::clamp<std::uint64_t>(left, 1, TSieveWork::DefaultWorkers()));
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned worker = 0; worker < workers; ++worker) {
-            threads.emplace_back([&, worker] {
-                for (std::uint64_t block = known + worker; block < blocks; block += workers)
-                    CountByLength(BlockFirst(block), BlockLast(block), &Counts[block * (kMaxDigits + 1)]);
-            });
-        }
-    }
+    // On every core, each worker taking the next block left.
+    std::atomic<std::uint64_t> next{known};
+    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(blocks - known, base::CoresGiven())), [&] {
+        for (std::uint64_t block = next++; block < blocks; block = next++)
+            CountByLength(BlockFirst(block), BlockLast(block), &Counts[block * (kMaxDigits + 1)]);
+    });
     BlockStarts.assign(1, 0);
     for (std::uint64_t block = 0; block < blocks; ++block) {
         std::int64_t length = 0;
@@ -155,20 +162,15 @@ template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::ui
     const std::uint64_t blocks = last + 1 - first;
     std::atomic<std::uint64_t> next{0};
     std::atomic<bool> done{false};
-    const unsigned workers = unsigned(std::clamp<std::uint64_t>(blocks, 1, TSieveWork::DefaultWorkers()));
-    std::vector<std::jthread> threads;
-    for (unsigned worker = 0; worker < workers; ++worker) {
-        threads.emplace_back([&] {
-            TBlockWriter writer;
-            TBlockText text;
-            for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
-                const std::uint64_t block = backwards ? last - n : first + n;
-                writer.Write(BlockFirst(block), BlockLast(block), text);
-                if (!use(block, text.Text()))
-                    done = true;
-            }
-        });
-    }
+    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(blocks, base::CoresGiven())), [&] {
+        auto &[writer, text] = OwnTools();
+        for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
+            const std::uint64_t block = backwards ? last - n : first + n;
+            writer.Write(BlockFirst(block), BlockLast(block), text);
+            if (!use(block, text.Text()))
+                done = true;
+        }
+    });
 }
 
 std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t from) const
