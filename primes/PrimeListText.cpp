@@ -60,11 +60,15 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
             ++known;
         std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
     }
-    // On every core, each worker taking the next block left.
-    std::atomic<std::uint64_t> next{known};
-    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(blocks - known, base::CoresGiven())), [&] {
-        for (std::uint64_t block = next++; block < blocks; block = next++)
-            CountByLength(BlockFirst(block), BlockLast(block), &Counts[block * (kMaxDigits + 1)]);
+    // On every core, each worker taking the next group of blocks left.
+    const std::uint64_t groups = (blocks - known + kCountedTogether - 1) / kCountedTogether;
+    std::atomic<std::uint64_t> next{0};
+    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(groups, base::CoresGiven())), [&] {
+        primesieve::iterator primes;
+        for (std::uint64_t group = next++; group < groups; group = next++) {
+            const std::uint64_t from = known + group * kCountedTogether;
+            CountBlocks(from, std::min(blocks, from + kCountedTogether), primes);
+        }
     });
     BlockStarts.assign(1, 0);
     for (std::uint64_t block = 0; block < blocks; ++block) {
@@ -79,6 +83,37 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
     }
     for (int digits = 1; digits <= kMaxDigits; ++digits)
         DigitStarts[std::size_t(digits) + 1] = DigitStarts[std::size_t(digits)] + DigitCounts[std::size_t(digits)] * (digits + 1);
+}
+
+void TPrimeListText::CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes)
+{
+    const std::uint64_t last = BlockLast(to - 1);
+    primes.jump_to(BlockFirst(from), last);
+    std::uint64_t block = from;
+    int digits = DigitsOf(BlockFirst(from));
+    // The primes up to `end` are those of this block and this length.
+    const auto endOfCount = [&] { return std::min(BlockLast(block), kPowersOfTen[digits] - 1); };
+    std::uint64_t end = endOfCount();
+    for (;;) {
+        primes.generate_next_primes();
+        const std::uint64_t *prime = primes.primes_;
+        const std::uint64_t *const arrayEnd = prime + primes.size_;
+        while (prime < arrayEnd) {
+            if (*prime > last)
+                return;
+            // The next block, or the next length, or both; a block may hold no prime.
+            while (*prime > end) {
+                if (end == BlockLast(block))
+                    ++block;
+                if (end == kPowersOfTen[digits] - 1)
+                    ++digits;
+                end = endOfCount();
+            }
+            const std::uint64_t *const after = arrayEnd[-1] <= end ? arrayEnd : std::upper_bound(prime, arrayEnd, end);
+            Counts[block * (kMaxDigits + 1) + std::uint64_t(digits)] += after - prime;
+            prime = after;
+        }
+    }
 }
 
 std::uint64_t TPrimeListText::BlockFirst(std::uint64_t block) const

@@ -58,6 +58,12 @@ private:
         TBlockText text;
     };
 
+    // Blocks counted by one sieve run: past a few, a sieve started again at each block would cost
+    // more than the counting (a quarter more at the top).
+    static constexpr std::uint64_t kCountedTogether = 16;
+
+    // Counts the primes of blocks [from, to), by length, in one run of `primes`.
+    void CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes);
     std::uint64_t BlockFirst(std::uint64_t block) const;
     std::uint64_t BlockLast(std::uint64_t block) const;
     // The text of one block, written into the cache when it is not there; under the lock.
