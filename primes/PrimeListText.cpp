@@ -195,15 +195,24 @@ std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
 template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const
 {
     const std::uint64_t blocks = last + 1 - first;
+    const unsigned workers = unsigned(std::min<std::uint64_t>(blocks, base::CoresGiven()));
+    // Each worker takes blocks a few in a row, for which its sieve goes on rather than starting
+    // again; as many as leave every worker a share.
+    const std::uint64_t inRow = std::clamp<std::uint64_t>(blocks / workers, 1, kCountedTogether);
     std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> done{false};
-    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(blocks, base::CoresGiven())), [&] {
+    // Once `use` declined the n-th block in order, none after it is needed; those before still are.
+    std::atomic<std::uint64_t> needed{blocks};
+    base::RunOnWorkers(workers, [&] {
         auto &[writer, text] = OwnTools();
-        for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
-            const std::uint64_t block = backwards ? last - n : first + n;
-            writer.Write(BlockFirst(block), BlockLast(block), text);
-            if (!use(block, text.Text()))
-                done = true;
+        for (std::uint64_t row = next.fetch_add(inRow); row < needed; row = next.fetch_add(inRow)) {
+            for (std::uint64_t n = row; n < std::min(needed.load(), row + inRow); ++n) {
+                const std::uint64_t block = backwards ? last - n : first + n;
+                writer.Write(BlockFirst(block), BlockLast(block), text);
+                if (use(block, text.Text()))
+                    continue;
+                for (std::uint64_t seen = needed; n < seen && !needed.compare_exchange_weak(seen, n);) {
+                }
+            }
         }
     });
 }
