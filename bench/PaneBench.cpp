@@ -259,6 +259,36 @@ void BM_PaneTopLimit(benchmark::State &state)
     Characters(state, list.size());
 }
 
+// Ctrl+E of a list in a window that only searched it (nothing copied, nothing saved before),
+// beside cp and sync of the same bytes: the window's state and pane are new each time.
+void BM_PaneSaveFirst(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto primes = std::make_unique<TPrimeState>();
+        auto shown = std::make_unique<ShownPane>();
+        primes->Limit = LimitOf(state);
+        primes->SearchPrimes();
+        shown->pane.SetText(primes->Results);
+        shown->pane.viewport()->repaint();
+        QFile::remove(file);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        shown->pane.Lines->SaveToFile(file);
+        state.counters["save_s"] = SecondsSince(start);
+        state.PauseTiming();
+        start = std::chrono::steady_clock::now();
+        const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
+        if (std::system(copy.c_str()) != 0)
+            state.SkipWithError("cp and sync did not run");
+        state.counters["cp_sync_s"] = SecondsSince(start);
+        QFile::remove(file + QStringLiteral(".copie"));
+        state.ResumeTiming();
+    }
+}
+
 // From Enter to the list on screen, as the window does it: the search, the list into the pane,
 // the pane painted. Warm: the window searched the same limit before.
 void BM_PaneSearch(benchmark::State &state)
@@ -340,4 +370,5 @@ BENCHMARK(BM_PaneSearch)->Name("BM_Pane/Search")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(1000000000)->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaneLinesCounted)->Name("BM_Pane/LinesCounted")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneResized)->Name("BM_Pane/Resized")->Apply(Limits)->Arg(kTopLimit);
+BENCHMARK(BM_PaneSaveFirst)->Name("BM_Pane/SaveFirst")->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PaneTopLimit)->Name("BM_Pane/TopLimit")->Arg(kTopLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
