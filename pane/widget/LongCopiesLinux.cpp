@@ -5,8 +5,10 @@
 // copy, stays Qt's. Without X11 (Wayland, offscreen) nothing is done.
 #include "pane/widget/LongCopies.h"
 
+#include "base/MemoryLeft.h"
 #include "pane/view/ClipboardData.h"
 #include "pane/view/TextPieces.h"
+#include "platform/HandlerCall.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QClipboard>
@@ -100,7 +102,10 @@ private:
         }
         transfer.readerGone = std::make_unique<QTimer>();
         transfer.readerGone->setSingleShot(true);
-        QObject::connect(transfer.readerGone.get(), &QTimer::timeout, this, [this, key] { End(key); });
+        // Ended once the timer's signal is over: ending deletes the timer.
+        QObject::connect(transfer.readerGone.get(), &QTimer::timeout, this, [this, key] {
+            QMetaObject::invokeMethod(this, [this, key] { End(key); }, Qt::QueuedConnection);
+        });
         transfer.readerGone->start(kReaderGoneMs);
         transfers_.emplace(key, std::move(transfer));
         // The reader deletes the property to take each piece: those deletions are heard here.
@@ -142,10 +147,14 @@ private:
         try {
             if (transfer.left.empty())
                 transfer.left = transfer.pieces->Next();
-        } catch (...) {
+        } catch (const std::bad_alloc &) {
             // No room to make the rest: the reader is never told the text ended, so it cannot take
-            // a part for the whole.
+            // a part for the whole; the user is told why, once the event is handled.
             End(found->first);
+            QTimer::singleShot(0, this, [] { CallHandler([] { throw base::MemoryRefused(); }); });
+            return true;
+        } catch (...) {
+            End(found->first);   // no end either: nothing lost passes for the whole
             return true;
         }
         if (transfer.left.empty()) {
