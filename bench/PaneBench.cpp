@@ -204,6 +204,21 @@ private:
     double seconds_ = -1;
 };
 
+// Ctrl+E of the pane into `file`, and its peer: the same bytes copied and put on disk by the
+// system's own tools.
+void SaveBesideItsPeer(benchmark::State &state, TRichEdit &pane, const QString &file)
+{
+    auto start = std::chrono::steady_clock::now();
+    pane.Lines->SaveToFile(file);
+    state.counters["save_s"] = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
+    if (std::system(copy.c_str()) != 0)
+        state.SkipWithError("cp and sync did not run");
+    state.counters["cp_sync_s"] = SecondsSince(start);
+    QFile::remove(file + QStringLiteral(".copie"));
+}
+
 void BM_PaneTopLimit(benchmark::State &state)
 {
     const base::ListText &list = ListTo(LimitOf(state));
@@ -222,16 +237,7 @@ void BM_PaneTopLimit(benchmark::State &state)
         shown.pane.SetText(list);
         shown.pane.viewport()->repaint();
         state.counters["set_s"] = SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        shown.pane.Lines->SaveToFile(file);
-        state.counters["save_s"] = SecondsSince(start);
-        // The peer: the same bytes copied and put on disk by the system's own tools.
-        start = std::chrono::steady_clock::now();
-        const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
-        if (std::system(copy.c_str()) != 0)
-            state.SkipWithError("cp and sync did not run");
-        state.counters["cp_sync_s"] = SecondsSince(start);
-        QFile::remove(file + QStringLiteral(".copie"));
+        SaveBesideItsPeer(state, shown.pane, file);
         if (QFileInfo(file).size() != frame + qint64(list.size()))
             state.SkipWithError("the saved file does not have the list's size");
         start = std::chrono::steady_clock::now();
@@ -260,7 +266,8 @@ void BM_PaneTopLimit(benchmark::State &state)
 }
 
 // Ctrl+E of a list in a window that only searched it (nothing copied, nothing saved before),
-// beside cp and sync of the same bytes: the window's state and pane are new each time.
+// beside cp and sync of the same bytes (the row's time is both: read save_s and cp_sync_s):
+// the window's state and pane are new each time.
 void BM_PaneSaveFirst(benchmark::State &state)
 {
     QTemporaryDir folder;
@@ -275,17 +282,7 @@ void BM_PaneSaveFirst(benchmark::State &state)
         shown->pane.viewport()->repaint();
         QFile::remove(file);
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        shown->pane.Lines->SaveToFile(file);
-        state.counters["save_s"] = SecondsSince(start);
-        state.PauseTiming();
-        start = std::chrono::steady_clock::now();
-        const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
-        if (std::system(copy.c_str()) != 0)
-            state.SkipWithError("cp and sync did not run");
-        state.counters["cp_sync_s"] = SecondsSince(start);
-        QFile::remove(file + QStringLiteral(".copie"));
-        state.ResumeTiming();
+        SaveBesideItsPeer(state, shown->pane, file);
     }
 }
 
