@@ -43,10 +43,16 @@ TEST(Workers, SharesGoToSeveralThreadsWhereThereAreCores)
         GTEST_SKIP() << "one core";
     std::mutex mutex;
     std::set<std::thread::id> threads;
-    SharesDone(base::CoresGiven(), 2000, [&](int) {
-        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const auto seen = [&] {
         const std::lock_guard lock(mutex);
         threads.insert(std::this_thread::get_id());
+        return threads.size();
+    };
+    // The first share waits for another thread to take one (a thread may be slow to start).
+    SharesDone(base::CoresGiven(), 100, [&](int share) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (seen() < 2 && share == 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
     EXPECT_GT(threads.size(), 1u);
 }
