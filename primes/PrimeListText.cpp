@@ -60,16 +60,19 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
             ++known;
         std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
     }
-    // On every core, each worker taking the next group of blocks left.
+    // On every core, each worker taking the next group of blocks left (none when the same
+    // search runs again).
     const std::uint64_t groups = (blocks - known + kCountedTogether - 1) / kCountedTogether;
     std::atomic<std::uint64_t> next{0};
-    base::RunOnWorkers(unsigned(std::min<std::uint64_t>(groups, base::CoresGiven())), [&] {
-        primesieve::iterator primes;
-        for (std::uint64_t group = next++; group < groups; group = next++) {
-            const std::uint64_t from = known + group * kCountedTogether;
-            CountBlocks(from, std::min(blocks, from + kCountedTogether), primes);
-        }
-    });
+    if (groups > 0) {
+        base::RunOnWorkers(unsigned(std::min<std::uint64_t>(groups, base::CoresGiven())), [&] {
+            primesieve::iterator primes;
+            for (std::uint64_t group = next++; group < groups; group = next++) {
+                const std::uint64_t from = known + group * kCountedTogether;
+                CountBlocks(from, std::min(blocks, from + kCountedTogether), primes);
+            }
+        });
+    }
     BlockStarts.assign(1, 0);
     for (std::uint64_t block = 0; block < blocks; ++block) {
         std::int64_t length = 0;
