@@ -20,6 +20,15 @@ std::size_t FirstStop(std::string_view input, std::size_t from, const std::array
 {
     std::size_t at = from;
 #if defined(__SSE2__)
+    const auto load = [&](std::size_t offset) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i *>(input.data() + offset));
+    };
+    // Sixty-four bytes a test where nothing stops the scan, as through a list; then the sixteen
+    // that hold the stop.
+    for (; at + 64 <= input.size(); at += 64) {
+        if ((stopsIn16(load(at)) | stopsIn16(load(at + 16)) | stopsIn16(load(at + 32)) | stopsIn16(load(at + 48))) != 0)
+            break;
+    }
     for (; at + 16 <= input.size(); at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(input.data() + at));
         if (const int found = stopsIn16(bytes))

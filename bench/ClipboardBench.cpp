@@ -1,9 +1,12 @@
 // Another program reading the pane's copied list as plain text: from its request to the last
-// byte read, and the memory the program keeps of it meanwhile; the peers, in the same run, are
-// a copy of the same bytes to a fresh file and a read of them from the system's cache.
+// byte read, and the memory the program keeps of it meanwhile, whole as Qt lends it (CopyText)
+// or a piece at a time as X11's incremental transfer takes it (CopyTextInPieces); the peers, in
+// the same run, are a copy of the same bytes to a fresh file and a read of them from the
+// system's cache. Through the real window and xclip: bench/window/top_list.py.
 #include "bench/PaneBenchSupport.h"
 
 #include "pane/view/ClipboardData.h"
+#include "pane/view/TextPieces.h"
 
 #include <QFile>
 #include <QTemporaryFile>
@@ -58,7 +61,29 @@ bool CopyToAFreshFile(const QString &file)
     return copied;
 }
 
-void BM_PaneCopyText(benchmark::State &state)
+// What another program reads as Qt gives it from the clipboard data (RTF; any window system
+// but X11), whole: the bytes read.
+std::size_t ReadWhole(const pane::store::Document &document)
+{
+    pane::view::ClipboardData copied(document.Copy(0, document.Length()), {}, [](const std::function<void()> &wait) { wait(); });
+    const QByteArray text = copied.data(QStringLiteral("text/plain"));
+    benchmark::DoNotOptimize(Touch(text.constData(), std::size_t(text.size())));
+    return std::size_t(text.size());
+}
+
+// The same as X11's incremental transfer takes it from the pane, a piece at a time.
+std::size_t ReadInPieces(const pane::store::Document &document)
+{
+    pane::view::TextPieces pieces(document.Copy(0, document.Length()));
+    std::size_t read = 0;
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
+        benchmark::DoNotOptimize(Touch(piece.data(), piece.size()));
+        read += piece.size();
+    }
+    return pieces.Whole() ? read : 0;
+}
+
+template <bool inPieces> void BM_PaneCopyText(benchmark::State &state)
 {
     const base::ListText &list = ListTo(static_cast<std::uint32_t>(state.range(0)));
     ShownPane shown;
@@ -88,15 +113,11 @@ void BM_PaneCopyText(benchmark::State &state)
     for (auto _ : state) {
         const double anonymousBefore = AnonymousMegabytes();
         auto start = std::chrono::steady_clock::now();
-        {
-            pane::view::ClipboardData copied(document.Copy(0, document.Length()), {}, [](const std::function<void()> &wait) { wait(); });
-            const QByteArray text = copied.data(QStringLiteral("text/plain"));
-            benchmark::DoNotOptimize(Touch(text.constData(), std::size_t(text.size())));
-            state.counters["copy_s"] = SecondsSince(start);
-            state.counters["copy_anon_MB"] = AnonymousMegabytes() - anonymousBefore;
-            if (text.size() != qsizetype(list.size()))
-                state.SkipWithError("the copy is not the list");
-        }
+        const std::size_t given = inPieces ? ReadInPieces(document) : ReadWhole(document);
+        state.counters["copy_s"] = SecondsSince(start);
+        state.counters["copy_anon_MB"] = AnonymousMegabytes() - anonymousBefore;
+        if (given != list.size())
+            state.SkipWithError("the copy is not the list");
         start = std::chrono::steady_clock::now();
         if (!CopyToAFreshFile(file))
             state.SkipWithError("the peer's copy could not be written");
@@ -117,10 +138,10 @@ void BM_PaneCopyText(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_PaneCopyText)
-    ->Name("BM_Pane/CopyText")
-    ->Arg(100000000)
-    ->Arg(4294967290)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond)
-    ->UseRealTime();
+void CopySizes(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(100000000)->Arg(4294967290)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+}
+
+BENCHMARK(BM_PaneCopyText<false>)->Name("BM_Pane/CopyText")->Apply(CopySizes);
+BENCHMARK(BM_PaneCopyText<true>)->Name("BM_Pane/CopyTextInPieces")->Apply(CopySizes);

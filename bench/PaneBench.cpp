@@ -204,6 +204,21 @@ private:
     double seconds_ = -1;
 };
 
+// Ctrl+E of the pane into `file`, and its peer: the same bytes copied and put on disk by the
+// system's own tools.
+void SaveBesideItsPeer(benchmark::State &state, TRichEdit &pane, const QString &file)
+{
+    auto start = std::chrono::steady_clock::now();
+    pane.Lines->SaveToFile(file);
+    state.counters["save_s"] = SecondsSince(start);
+    start = std::chrono::steady_clock::now();
+    const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
+    if (std::system(copy.c_str()) != 0)
+        state.SkipWithError("cp and sync did not run");
+    state.counters["cp_sync_s"] = SecondsSince(start);
+    QFile::remove(file + QStringLiteral(".copie"));
+}
+
 void BM_PaneTopLimit(benchmark::State &state)
 {
     const base::ListText &list = ListTo(LimitOf(state));
@@ -222,16 +237,7 @@ void BM_PaneTopLimit(benchmark::State &state)
         shown.pane.SetText(list);
         shown.pane.viewport()->repaint();
         state.counters["set_s"] = SecondsSince(start);
-        start = std::chrono::steady_clock::now();
-        shown.pane.Lines->SaveToFile(file);
-        state.counters["save_s"] = SecondsSince(start);
-        // The peer: the same bytes copied and put on disk by the system's own tools.
-        start = std::chrono::steady_clock::now();
-        const std::string copy = "cp '" + file.toStdString() + "' '" + file.toStdString() + ".copie' && sync";
-        if (std::system(copy.c_str()) != 0)
-            state.SkipWithError("cp and sync did not run");
-        state.counters["cp_sync_s"] = SecondsSince(start);
-        QFile::remove(file + QStringLiteral(".copie"));
+        SaveBesideItsPeer(state, shown.pane, file);
         if (QFileInfo(file).size() != frame + qint64(list.size()))
             state.SkipWithError("the saved file does not have the list's size");
         start = std::chrono::steady_clock::now();
@@ -257,6 +263,27 @@ void BM_PaneTopLimit(benchmark::State &state)
             state.SkipWithError("the edited list did not load back whole");
     }
     Characters(state, list.size());
+}
+
+// Ctrl+E of a list in a window that only searched it (nothing copied, nothing saved before),
+// beside cp and sync of the same bytes (the row's time is both: read save_s and cp_sync_s):
+// the window's state and pane are new each time.
+void BM_PaneSaveFirst(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto primes = std::make_unique<TPrimeState>();
+        auto shown = std::make_unique<ShownPane>();
+        primes->Limit = LimitOf(state);
+        primes->SearchPrimes();
+        shown->pane.SetText(primes->Results);
+        shown->pane.viewport()->repaint();
+        QFile::remove(file);
+        state.ResumeTiming();
+        SaveBesideItsPeer(state, shown->pane, file);
+    }
 }
 
 // From Enter to the list on screen, as the window does it: the search, the list into the pane,
@@ -340,4 +367,5 @@ BENCHMARK(BM_PaneSearch)->Name("BM_Pane/Search")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneSearchFirst)->Name("BM_Pane/SearchFirst")->Arg(1000000000)->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PaneLinesCounted)->Name("BM_Pane/LinesCounted")->Apply(Limits)->Arg(kTopLimit);
 BENCHMARK(BM_PaneResized)->Name("BM_Pane/Resized")->Apply(Limits)->Arg(kTopLimit);
+BENCHMARK(BM_PaneSaveFirst)->Name("BM_Pane/SaveFirst")->Arg(kTopLimit)->Iterations(3)->Unit(benchmark::kSecond)->UseRealTime();
 BENCHMARK(BM_PaneTopLimit)->Name("BM_Pane/TopLimit")->Arg(kTopLimit)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();

@@ -1,13 +1,12 @@
 #include "primes/PrimeListText.h"
 
-#include "primes/PrimeList.h"
+#include "base/Workers.h"
 
 #include <primesieve.hpp>
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -33,6 +32,19 @@ void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts
     }
 }
 
+// A thread's sieve and block buffer, which serve it from one reading to the next: memory the
+// program already has rather than fresh pages each time.
+struct BlockTools {
+    TBlockWriter writer;
+    TBlockText text;
+};
+
+BlockTools &OwnTools()
+{
+    thread_local BlockTools tools;
+    return tools;
+}
+
 } // namespace
 
 TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted, std::uint64_t blockWidth)
@@ -48,16 +60,18 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
             ++known;
         std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
     }
-    const std::uint64_t left = blocks - known;
-    const unsigned workers = unsigned(std::clamp<std::uint64_t>(left, 1, TSieveWork::DefaultWorkers()));
-    {
-        std::vector<std::jthread> threads;
-        for (unsigned worker = 0; worker < workers; ++worker) {
-            threads.emplace_back([&, worker] {
-                for (std::uint64_t block = known + worker; block < blocks; block += workers)
-                    CountByLength(BlockFirst(block), BlockLast(block), &Counts[block * (kMaxDigits + 1)]);
-            });
-        }
+    // On every core, each worker taking the next group of blocks left (none when the same
+    // search runs again).
+    const std::uint64_t groups = (blocks - known + kCountedTogether - 1) / kCountedTogether;
+    std::atomic<std::uint64_t> next{0};
+    if (groups > 0) {
+        base::RunOnWorkers(unsigned(std::min<std::uint64_t>(groups, base::CoresGiven())), [&] {
+            primesieve::iterator primes;
+            for (std::uint64_t group = next++; group < groups; group = next++) {
+                const std::uint64_t from = known + group * kCountedTogether;
+                CountBlocks(from, std::min(blocks, from + kCountedTogether), primes);
+            }
+        });
     }
     BlockStarts.assign(1, 0);
     for (std::uint64_t block = 0; block < blocks; ++block) {
@@ -72,6 +86,37 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
     }
     for (int digits = 1; digits <= kMaxDigits; ++digits)
         DigitStarts[std::size_t(digits) + 1] = DigitStarts[std::size_t(digits)] + DigitCounts[std::size_t(digits)] * (digits + 1);
+}
+
+void TPrimeListText::CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes)
+{
+    const std::uint64_t last = BlockLast(to - 1);
+    primes.jump_to(BlockFirst(from), last);
+    std::uint64_t block = from;
+    int digits = DigitsOf(BlockFirst(from));
+    // The primes up to `end` are those of this block and this length.
+    const auto endOfCount = [&] { return std::min(BlockLast(block), kPowersOfTen[digits] - 1); };
+    std::uint64_t end = endOfCount();
+    for (;;) {
+        primes.generate_next_primes();
+        const std::uint64_t *prime = primes.primes_;
+        const std::uint64_t *const arrayEnd = prime + primes.size_;
+        while (prime < arrayEnd) {
+            if (*prime > last)
+                return;
+            // The next block, or the next length, or both; a block may hold no prime.
+            while (*prime > end) {
+                if (end == BlockLast(block))
+                    ++block;
+                if (end == kPowersOfTen[digits] - 1)
+                    ++digits;
+                end = endOfCount();
+            }
+            const std::uint64_t *const after = arrayEnd[-1] <= end ? arrayEnd : std::upper_bound(prime, arrayEnd, end);
+            Counts[block * (kMaxDigits + 1) + std::uint64_t(digits)] += after - prime;
+            prime = after;
+        }
+    }
 }
 
 std::uint64_t TPrimeListText::BlockFirst(std::uint64_t block) const
@@ -153,22 +198,26 @@ std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
 template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const
 {
     const std::uint64_t blocks = last + 1 - first;
+    const unsigned workers = unsigned(std::min<std::uint64_t>(blocks, base::CoresGiven()));
+    // Each worker takes blocks a few in a row, for which its sieve goes on rather than starting
+    // again; as many as leave every worker a share.
+    const std::uint64_t inRow = std::clamp<std::uint64_t>(blocks / workers, 1, kCountedTogether);
     std::atomic<std::uint64_t> next{0};
-    std::atomic<bool> done{false};
-    const unsigned workers = unsigned(std::clamp<std::uint64_t>(blocks, 1, TSieveWork::DefaultWorkers()));
-    std::vector<std::jthread> threads;
-    for (unsigned worker = 0; worker < workers; ++worker) {
-        threads.emplace_back([&] {
-            TBlockWriter writer;
-            TBlockText text;
-            for (std::uint64_t n = next++; n < blocks && !done; n = next++) {
+    // Once `use` declined the n-th block in order, none after it is needed; those before still are.
+    std::atomic<std::uint64_t> needed{blocks};
+    base::RunOnWorkers(workers, [&] {
+        auto &[writer, text] = OwnTools();
+        for (std::uint64_t row = next.fetch_add(inRow); row < needed; row = next.fetch_add(inRow)) {
+            for (std::uint64_t n = row; n < std::min(needed.load(), row + inRow); ++n) {
                 const std::uint64_t block = backwards ? last - n : first + n;
                 writer.Write(BlockFirst(block), BlockLast(block), text);
-                if (!use(block, text.Text()))
-                    done = true;
+                if (use(block, text.Text()))
+                    continue;
+                for (std::uint64_t seen = needed; n < seen && !needed.compare_exchange_weak(seen, n);) {
+                }
             }
-        });
-    }
+        }
+    });
 }
 
 std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t from) const

@@ -46,8 +46,9 @@ public:
     std::size_t CommonStart(std::string_view bytes, std::int64_t from = 0) const;
     std::size_t CommonEnd(std::string_view bytes, std::int64_t to, std::size_t most) const;
 
-    // About a megabyte of text a block near the top.
-    static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 21;
+    // About half a megabyte of text a block near the top: each core keeps a block's buffer, and
+    // a piece read ahead (8 MB) spans more blocks than there are cores.
+    static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 20;
 
 private:
     static constexpr int kMaxDigits = 10;
@@ -58,6 +59,12 @@ private:
         TBlockText text;
     };
 
+    // Blocks counted by one sieve run: a sieve started again at each block would cost more than
+    // the counting (a quarter more at the top).
+    static constexpr std::uint64_t kCountedTogether = 32;
+
+    // Counts the primes of blocks [from, to), by length, in one run of `primes`.
+    void CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes);
     std::uint64_t BlockFirst(std::uint64_t block) const;
     std::uint64_t BlockLast(std::uint64_t block) const;
     // The text of one block, written into the cache when it is not there; under the lock.

@@ -1,6 +1,7 @@
 #include "primes/PrimeState.h"
 
 #include "base/MemoryLeft.h"
+#include "base/Workers.h"
 #include "primes/DecimalText.h"
 #include "primes/FieldNumber.h"
 #include "primes/PrimeList.h"
@@ -14,15 +15,15 @@ namespace {
 constexpr const char kSeedText[] = "2 3 5 7 11 13 ";
 // What a search takes beyond what the window holds: the counts that describe the list, the
 // blocks of its text the pane reads and its threads' sieves (the list to the top limit took
-// 21 MiB of resident memory more), and the stacks of its counting threads and of the worker it
-// runs on, 8 MiB of address space each.
+// 21 MiB of resident memory more), and the stacks of its counting threads (a worker for each
+// core) and of the worker it runs on, 8 MiB of address space each.
 constexpr std::uint64_t kSearchMemory = std::uint64_t{24} << 20;
 constexpr std::uint64_t kThreadStack = std::uint64_t{8} << 20;
 } // namespace
 
 void TPrimeState::SearchPrimes()
 {
-    base::RefuseUnlessMemoryFor(kSearchMemory + (TSieveWork::DefaultWorkers() + 1) * kThreadStack);
+    base::RefuseUnlessMemoryFor(kSearchMemory + (base::CoresGiven() + 1) * kThreadStack);
     Candidate = LastCandidate(Limit);
     // The seed text is the list of the primes below the first candidate: the description of
     // every prime up to the last candidate holds both.

@@ -7,7 +7,7 @@ QUORVANE_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 QUORVANE_RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-translations-l10n
-  libprimesieve-dev
+  libprimesieve-dev libxcb1-dev
   fonts-dejavu-core fonts-liberation2
 )
 

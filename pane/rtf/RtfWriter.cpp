@@ -338,14 +338,26 @@ private:
         std::size_t start = 0;
         for (std::size_t i = NextToEscape(bytes, 0); i < bytes.size(); i = NextToEscape(bytes, i + 1)) {
             const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-            out_.append(bytes.data() + start, i - start);
+            AppendAsItIs(bytes.substr(start, i - start));
             start = i + 1;
             if (byte == '\n')
                 EndParagraph(at + pane::Position(i));
             else
                 WriteCharacter(base::DecodeWindows1252(byte));
         }
-        out_.append(bytes.data() + start, bytes.size() - start);
+        AppendAsItIs(bytes.substr(start));
+    }
+
+    // Bytes RTF takes as they are: a run of a piece or more (a list's text) goes to the sink
+    // where it lies rather than through the piece.
+    void AppendAsItIs(std::string_view run)
+    {
+        if (run.size() < kPieceSize) {
+            out_.append(run);
+            return;
+        }
+        if (Flush())
+            ok_ = sink_(run);
     }
 
     // Two or more characters in a row that only \uN can write open a group with \uc0, where

@@ -80,6 +80,8 @@ public:
         }
     }
 
+    bool Ok() const { return ok_; }
+
     bool Finish()
     {
         Flush();
@@ -120,6 +122,7 @@ bool WriteUtf8(const store::Document &document, const RtfSink &sink)
             pieces.Narrow(std::string_view(span.narrow, span.length));
         else
             pieces.Wide(std::u16string_view(span.wide, span.length));
+        return pieces.Ok();   // once the sink has refused a piece, the walk ends
     });
     return pieces.Finish();
 }

@@ -34,8 +34,10 @@ public:
     // valid until the next call. What failed while they were made (memory) is thrown here.
     std::string_view Next(std::size_t most);
 
-    // Bytes a piece: long enough for every core to write its part of a list at once.
-    static constexpr std::size_t kPieceLength = std::size_t(16) << 20;
+    // Bytes a piece: long enough for several cores to write a block of a list each at once,
+    // short enough that the pieces ahead cost little memory (another program reading a copy
+    // takes them one after another, as fast as they come).
+    static constexpr std::size_t kPieceLength = std::size_t(8) << 20;
 
 private:
     static constexpr std::size_t kPieces = 3;   // one read, one written, one waiting

@@ -26,7 +26,8 @@ namespace pane::view {
 // long work, into an unnamed file on disk that is then lent to the window system as it is, and
 // kept for the next request: a clipboard manager that reads the top list over and over costs
 // one writing of it, and none of the program's memory. Where neither disk nor memory has room,
-// the program says so and gives nothing. It goes with the selection it was made for.
+// the program says so and gives nothing. It goes with the selection it was made for. (On X11,
+// a long copy's plain text is not asked of it: pane/widget serves it in pieces, TextPieces.)
 class ClipboardData : public QMimeData {
 public:
     // Waits for `wait` to return, as long work waits: the window painting, its input held.

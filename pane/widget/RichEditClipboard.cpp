@@ -5,6 +5,7 @@
 #include "base/MemoryLeft.h"
 #include "pane/rtf/RtfReader.h"
 #include "pane/view/ClipboardData.h"
+#include "pane/widget/LongCopies.h"
 #include "platform/HandlerCall.h"
 #include "platform/LongWork.h"
 
@@ -18,6 +19,7 @@
 QMimeData *TRichEdit::CopiedSelection()
 {
     const pane::store::Selection selected = Selection();
+    ServeLongCopiesInPieces();
     // Another program's request for a long selection waits as long work does.
     const auto longWait = [window = QPointer<QWidget>(window())](const std::function<void()> &wait) {
         if (window)

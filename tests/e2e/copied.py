@@ -23,10 +23,11 @@ def copy_top_list(session):
     session.key("ctrl+c")
 
 
-def read_clipboard(session, *then):
-    """What another program reads from the clipboard, piped through `then` (a shell command),
-    with the bytes it read counted on its standard error."""
-    pipeline = "xclip -o -selection clipboard | tee >(wc -c >&2)" + "".join(f" | {command}" for command in then)
+def read_clipboard(session, *then, target=None):
+    """What another program reads from the clipboard (as `target`, or as text), piped through
+    `then` (a shell command), with the bytes it read counted on its standard error."""
+    asked = f" -t {target}" if target else ""
+    pipeline = f"xclip -o -selection clipboard{asked} | tee >(wc -c >&2)" + "".join(f" | {command}" for command in then)
     if not then:
         pipeline += " > /dev/null"
     return subprocess.run(pipeline, shell=True, executable="/bin/bash", env=session.env, capture_output=True,

@@ -169,7 +169,7 @@ def clipboard_is_read_twice(session):
 def top_list_clipboard_is_read_twice(session):
     """The top limit's list (2,178,719,347 characters) selected and copied: another program
     reads it from the clipboard, right to the last byte, twice, and the window answers all the
-    while; the second reading takes no new making of the list."""
+    while; each reading is made a piece at a time as it is read."""
     copied.copy_top_list(session)
     made = subprocess.run("primesieve 4294967291 --print | tr '\\n' ' ' | sha256sum", shell=True,
                           capture_output=True, check=True, text=True).stdout.split()[0]

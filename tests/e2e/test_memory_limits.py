@@ -225,21 +225,24 @@ def top_list_copied_in_a_small_cgroup(session):
 
 def top_list_copied_beyond_the_address_space(session):
     """The top list copied, then less address space left than its text: another program reads
-    nothing, the program says "Mémoire insuffisante." and goes on; once the limit is lifted, the
-    next reading has the whole list."""
+    the whole of it as plain text all the same (made a piece at a time as it is read), but
+    nothing of its RTF, which is written whole first: the program says "Mémoire insuffisante."
+    and goes on; once the limit is lifted, the next reading of the RTF has the whole list."""
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: the top list is beyond the sanitizers' time")
         return
     copied.copy_top_list(session)
     limit_address_space(session, 1 << 30)
     read = copied.read_clipboard(session)
-    expect(read.stderr.strip() == "0", f"another program read {read.stderr.strip()} bytes")
+    expect(read.stderr.strip() == str(copied.TOP_LIST_BYTES), f"another program read {read.stderr.strip()} bytes")
+    read = copied.read_clipboard(session, target="text/rtf")
+    expect(read.stderr.strip() == "0", f"another program read {read.stderr.strip()} bytes of RTF")
     message = session.wait_box(harness.APPLICATION_TITLE)
     expect(message == "Mémoire insuffisante.", f"box says {message!r}")
     session.close_box(harness.APPLICATION_TITLE)
     limit_address_space(session, None)
-    read = copied.read_clipboard(session)
-    expect(read.stderr.strip() == str(copied.TOP_LIST_BYTES), f"another program read {read.stderr.strip()} bytes")
+    read = copied.read_clipboard(session, target="text/rtf")
+    expect(int(read.stderr.strip()) > copied.TOP_LIST_BYTES, f"another program read {read.stderr.strip()} bytes of RTF")
 
 
 if __name__ == "__main__":

@@ -21,7 +21,8 @@ TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
     std::mt19937 random(7);
     for (const std::uint32_t limit : kLimits) {
         const std::string expected = SieveList(limit);
-        for (const std::uint64_t width : {kSmallBlocks, std::uint64_t{1} << 21}) {
+        // Blocks of four numbers, many of which hold no prime, are counted too.
+        for (const std::uint64_t width : {std::uint64_t{4}, kSmallBlocks, std::uint64_t{1} << 21}) {
             const TPrimeListText list(limit, nullptr, width);
             ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << limit;
             EXPECT_EQ(list.PrimeCount(), NumbersIn(expected)) << limit;

@@ -38,4 +38,20 @@ TEST(TextRunEnd, RunsToTheEndOfTextWithoutAnEnd)
     }
 }
 
+TEST(TextRunEnd, ALongRunEndsAtItsFirstEndWhicheverStretchOfItHoldsIt)
+{
+    // Scanned a stretch of megabytes a core: the first end, not one a core found later in the text.
+    constexpr std::size_t kLength = std::size_t(60) << 20;
+    const std::size_t stretch = std::size_t(4) << 20;
+    for (const std::size_t at : {std::size_t(5), stretch - 1, stretch, stretch + 1, 3 * stretch + 7, kLength - 1, kLength}) {
+        std::string input(kLength, '7');
+        if (at < kLength)
+            input[at] = '\\';
+        for (std::size_t later = at + stretch; later < kLength; later += 5 * stretch + 3)
+            input[later] = '}';
+        EXPECT_EQ(TextRunEnd(input, 0), at) << at;
+        EXPECT_EQ(TextRunEnd(input, 1), at) << at;
+    }
+}
+
 } // namespace

@@ -1,0 +1,56 @@
+// A copy's plain text handed over a piece at a time: the pieces make the text, a reader may
+// stop at any piece, and text lost from where it was kept is never called whole.
+#include "pane/view/TextPieces.h"
+#include "tests/pane/view/ClipboardTestSupport.h"
+#include "tests/support/LostText.h"
+
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+std::string AllOf(pane::view::TextPieces &pieces)
+{
+    std::string text;
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+        text += piece;
+    return text;
+}
+
+TEST(TextPieces, ThePiecesMakeTheTextAsUtf8)
+{
+    // Short, and long enough to be made ahead in several pieces, with characters past ASCII.
+    for (const std::size_t length : {std::size_t(12), std::size_t(5) << 20}) {
+        std::u16string text(length, u'7');
+        text[length / 2] = u'\u00e9';
+        text[length - 1] = u'\u20ac';
+        pane::view::TextPieces pieces(FragmentOf(text));
+        EXPECT_EQ(AllOf(pieces), QString::fromStdU16String(text).toStdString()) << length;
+        EXPECT_TRUE(pieces.Whole());
+        EXPECT_TRUE(pieces.Next().empty()) << "asked again after the end";
+    }
+}
+
+TEST(TextPieces, AReaderMayStopAfterAnyPiece)
+{
+    const std::u16string text(std::size_t(40) << 20, u'7');
+    for (int taken = 0; taken < 3; ++taken) {
+        pane::view::TextPieces pieces(FragmentOf(text));
+        for (int piece = 0; piece < taken; ++piece)
+            EXPECT_FALSE(pieces.Next().empty());
+    }
+}
+
+TEST(TextPieces, TextLostFromWhereItWasKeptIsNotWhole)
+{
+    const std::string bytes(std::size_t(3) << 20, 'x');
+    const pane::store::Document document = LostDocument(bytes);
+    pane::view::TextPieces pieces(document.Copy(0, document.Length()));
+    AllOf(pieces);
+    EXPECT_FALSE(pieces.Whole());
+}
+
+} // namespace
