@@ -33,7 +33,9 @@ What was learnt, on Qt 6.4 and Orca 43.1:
 - xdotool matches window titles byte by byte: «é» is two bytes.
 - The search to the top limit shows its list within a quarter of a second here, and a save of
   the list to 10^9 (500 MB) takes less: neither is long enough for the window to show it busy.
-  The long save and load are those of the top list's 2.2 GB (about 0.8 and 0.6 s).
+  The long save is the top list's 2.2 GB (about 1 s); its file loads in less than a quarter of
+  a second, read on every core, so the long load is of a file of words whose format changes at
+  each word (57 MB, about a second: each of its runs is read).
 """
 
 import os
@@ -181,7 +183,8 @@ def search_is_spoken(session):
 
 def top_list_save_and_load_are_spoken(session):
     """The top limit and Enter: that the list is there is said within a second of its showing;
-    then Ctrl+E and Ctrl+L, each said busy, then done (and the loaded list shown)."""
+    then Ctrl+E, said busy, then done; then Ctrl+L of a long file of formatted words in place of
+    the list's, said busy, then done, and the loaded text said shown."""
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: the search to the top limit is too slow under the sanitizers")
         return
@@ -193,13 +196,16 @@ def top_list_save_and_load_are_spoken(session):
                              "the top list in the pane", timeout=4 * harness.TIMEOUT, interval=0.02)
     said_within(reader, since, LIST_SHOWN, shown, "the top list")
     for key, what in (("ctrl+e", "the save"), ("ctrl+l", "the load")):
+        if key == "ctrl+l":
+            expect(os.path.getsize(session.path(harness.RESULTS_FILE)) > OFFSET_WINDOW, "the saved file is short")
+            with open(session.path(harness.RESULTS_FILE), "w", encoding="ascii") as words:
+                words.write("{\\rtf1\\ansi " + "{\\b mot}{\\i autre} " * 3000000 + "}")
         since, start = press(session, key)
         busy_at, _ = reader.wait_said(BUSY, f"{what} said busy", since=since, timeout=2 * harness.TIMEOUT)
         busy = reader.mark()
         done_at, _ = reader.wait_said(DONE, f"{what} said done", since=busy, timeout=4 * harness.TIMEOUT)
         print(f"{what}: said busy {busy_at - start:.2f} s and done {done_at - start:.2f} s after the key")
-    reader.wait_said(LIST_SHOWN, "the loaded list said shown", since=busy)
-    expect(os.path.getsize(session.path(harness.RESULTS_FILE)) > OFFSET_WINDOW, "the saved file is short")
+    reader.wait_said(LIST_SHOWN, "the loaded text said shown", since=busy)
 
 
 if __name__ == "__main__":
