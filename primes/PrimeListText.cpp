@@ -1,6 +1,6 @@
 #include "primes/PrimeListText.h"
 
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <primesieve.hpp>
 

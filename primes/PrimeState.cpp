@@ -1,10 +1,9 @@
 #include "primes/PrimeState.h"
 
 #include "base/MemoryLeft.h"
-#include "base/Workers.h"
+#include "base/Threads.h"
 #include "primes/DecimalText.h"
 #include "primes/FieldNumber.h"
-#include "primes/PrimeList.h"
 #include "primes/PrimeListText.h"
 #include "primes/TrialDivision.h"
 

@@ -1,5 +1,6 @@
-#include "primes/PrimeList.h"
+#include "base/Threads.h"
 #include "primes/PrimeState.h"
+#include "primes/WalkBounds.h"
 
 #include <gtest/gtest.h>
 
@@ -91,15 +92,17 @@ TEST(SearchMemory, ReadingTheListKeepsAFewBlocksOfItAndASmallerListGivesThemBack
     EXPECT_LE(inUse.load() - before, std::size_t{64} << 10);
 }
 
-TEST(PrimeList, AWorkerThatFailsEndsTheSearchWithItsError)
+TEST(SearchMemory, AWorkerThatFailsEndsTheSearchWithItsError)
 {
-    // Every thread but this one fails its first allocation: the search must neither wait
-    // for the failed worker's block nor lose its error. The range is long enough that the
-    // helper takes blocks before this thread could write them all.
-    AnsiString text;
-    TPrimeListWriter writer(TSieveWork{4096, 2});
+    // Every thread but this one fails its allocations: the search must neither wait for the
+    // failed worker's share nor lose its error. The range is long enough that the workers take
+    // shares before this thread could count them all.
+    if (base::CoresGiven() < 2)
+        GTEST_SKIP() << "one core given: no worker counts beside this thread";
+    TPrimeState state;
+    state.Limit = kTopLimit;
     failOffMainThread.store(true);
-    EXPECT_THROW(writer.Append(text, 17, 200000000), std::bad_alloc);
+    EXPECT_THROW(state.SearchPrimes(), std::bad_alloc);
     failOffMainThread.store(false);
 }
 
