@@ -1,5 +1,5 @@
 // The processors this process may run on, as the scheduler has them for it.
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <sched.h>
 

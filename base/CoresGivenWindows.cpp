@@ -1,5 +1,5 @@
 // The processors this process may run on, as its affinity mask has them.
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <windows.h>
 

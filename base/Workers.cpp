@@ -1,4 +1,4 @@
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <algorithm>
 #include <condition_variable>

@@ -3,6 +3,7 @@
 #include "platform/WakeSignal.h"
 
 #include "base/Invariant.h"
+#include "base/Threads.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 #include <deque>
 #include <exception>
 #include <new>
-#include <thread>
 #include <utility>
 
 namespace {
@@ -254,7 +254,7 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
             }
         });
         progress.WakeWith([&] { wake.Send(); });
-        std::thread worker([&] {
+        base::Thread worker([&] {
             try {
                 work(progress);
             } catch (...) {
@@ -264,7 +264,7 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
             wake.Send();
         });
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-        worker.join();
+        worker.Join();
         closeWanted = busy.CloseWanted();
     }
     // A failure is shown before anything closes: nothing the work was doing is lost unseen.

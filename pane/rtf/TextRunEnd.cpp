@@ -1,7 +1,7 @@
 #include "pane/rtf/TextRunEnd.h"
 
 #include "base/ByteScan.h"
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <algorithm>
 #include <atomic>

@@ -9,7 +9,7 @@ namespace pane::store {
 DescribedReadAhead::DescribedReadAhead(std::vector<Stretch> stretches)
     : stretches_(std::move(stretches)), pieces_(kPieces), lengths_(kPieces, 0)
 {
-    producer_ = std::jthread([this] { Produce(); });
+    producer_ = base::Thread([this] { Produce(); });
 }
 
 DescribedReadAhead::~DescribedReadAhead()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DescribedText.h"
+#include "base/Threads.h"
 
 #include <condition_variable>
 #include <exception>
@@ -9,7 +10,6 @@
 #include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 namespace pane::store {
@@ -56,7 +56,7 @@ private:
     bool produced_ = false;     // the producer has ended
     std::exception_ptr failure_;
     std::size_t within_ = 0;    // how far the walk is into the piece it reads
-    std::jthread producer_;
+    base::Thread producer_;
 };
 
 } // namespace pane::store

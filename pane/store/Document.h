@@ -58,6 +58,9 @@ public:
 
 // The pane's content: its text in chunks, each with its formatting, and the formats'
 // table. Positions run from 0 to Length(); paragraphs are separated by '\n'.
+// On threads (base/THREADS.md): only the thread that owns a document changes it; another
+// thread is given a copy that shares its chunks (Copy, a Fragment), which no edit of the
+// original changes, since a shared chunk is copied before it is edited (Mutable).
 class Document {
 public:
     // The longest span a walk gives of a described chunk.

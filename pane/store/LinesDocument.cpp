@@ -2,10 +2,11 @@
 
 #include "pane/store/DocumentBuilder.h"
 
+#include "base/Threads.h"
+
 #include <algorithm>
-#include <future>
+#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace pane::store {
@@ -32,8 +33,7 @@ void FillChunks(Chunks &chunks, std::size_t from, std::size_t to, std::string_vi
 Document BuildWindows1252Lines(std::string_view bytes, FormatId format, std::size_t parts)
 {
     if (parts == 0) {
-        const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-        parts = std::clamp<std::size_t>(bytes.size() / kBytesPerPart, 1, cores);
+        parts = std::clamp<std::size_t>(bytes.size() / kBytesPerPart, 1, base::CoresGiven());
     }
     DocumentBuilder builder;
     if (parts <= 1 || bytes.find('\r') != std::string_view::npos) {
@@ -46,13 +46,12 @@ Document BuildWindows1252Lines(std::string_view bytes, FormatId format, std::siz
         chunks[index]->Reserve(std::uint32_t(TextOfChunk(bytes, index).size()));
     }
     const std::size_t perPart = (chunks.size() + parts - 1) / parts;
-    std::vector<std::future<void>> others;
-    for (std::size_t from = perPart; from < chunks.size(); from += perPart)
-        others.push_back(std::async(std::launch::async, FillChunks, std::ref(chunks), from,
-                                    std::min(chunks.size(), from + perPart), bytes, format));
-    FillChunks(chunks, 0, std::min(chunks.size(), perPart), bytes, format);
-    for (std::future<void> &other : others)
-        other.get();
+    // Each worker takes the next part left.
+    std::atomic<std::size_t> next{0};
+    base::RunOnWorkers(unsigned(parts), [&] {
+        for (std::size_t from = perPart * next++; from < chunks.size(); from = perPart * next++)
+            FillChunks(chunks, from, std::min(chunks.size(), from + perPart), bytes, format);
+    });
     for (std::unique_ptr<TextChunk> &chunk : chunks)
         builder.AppendChunk(std::move(chunk));
     return builder.Finish();

@@ -2,6 +2,7 @@
 
 #include "base/MemoryLeft.h"
 #include "base/SpilledBytes.h"
+#include "base/Threads.h"
 #include "pane/rtf/RtfWriter.h"
 #include "pane/rtf/Utf8Writer.h"
 
@@ -80,7 +81,8 @@ QByteArray ClipboardData::Lent(const std::shared_ptr<Shared> &shared, Format for
             now.set_value(Write(shared->fragment, shared->paneFont, format));
             writing = now.get_future().share();
         } else {
-            writing = std::async(std::launch::async, Write, shared->fragment, shared->paneFont, format).share();
+            writing = base::MadeAside(
+                [fragment = shared->fragment, paneFont = shared->paneFont, format] { return Write(fragment, paneFont, format); });
         }
         shared->writing[format] = writing;
     }

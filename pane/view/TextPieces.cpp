@@ -8,7 +8,7 @@ namespace pane::view {
 
 TextPieces::TextPieces(store::Fragment fragment) : fragment_(std::move(fragment))
 {
-    maker_ = std::jthread([this] { Make(); });
+    maker_ = base::Thread([this] { Make(); });
 }
 
 TextPieces::~TextPieces()

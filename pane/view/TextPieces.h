@@ -1,12 +1,12 @@
 #pragma once
 
+#include "base/Threads.h"
 #include "pane/store/Document.h"
 
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <string_view>
-#include <thread>
 
 namespace pane::view {
 
@@ -42,7 +42,7 @@ private:
     bool stopping_ = false;   // the reader wants no more
     bool whole_ = false;
     std::exception_ptr failure_;
-    std::jthread maker_;
+    base::Thread maker_;
 };
 
 } // namespace pane::view

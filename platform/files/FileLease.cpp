@@ -1,5 +1,7 @@
 #include "platform/files/FileLease.h"
 
+#include "base/Threads.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -9,7 +11,6 @@
 #include <atomic>
 #include <future>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 // The system tells of a break with a signal carrying the descriptor, sent to a thread of ours
@@ -82,14 +83,14 @@ void Start()
     signal(BreakSignal(), SIG_IGN);
     auto *made = new Leases;
     std::promise<pid_t> answering;
-    std::thread([&answering, made] {
+    base::StartForTheProgram([&answering, made] {
         sigset_t breaks;
         sigemptyset(&breaks);
         sigaddset(&breaks, BreakSignal());
         pthread_sigmask(SIG_BLOCK, &breaks, nullptr);
         answering.set_value(gettid());
         AnswerBreaks(*made, breaks);
-    }).detach();
+    });
     made->answering = answering.get_future().get();
     leases.store(made);
 }

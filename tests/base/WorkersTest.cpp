@@ -1,6 +1,6 @@
 // The workers on every core: each share of a job done once, on several threads; a call from
 // inside a job (every worker busy) done all the same; a failure brought back to the caller.
-#include "base/Workers.h"
+#include "base/Threads.h"
 
 #include <gtest/gtest.h>
 
