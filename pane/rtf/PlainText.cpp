@@ -1,5 +1,7 @@
 #include "pane/rtf/PlainText.h"
 
+#include "pane/rtf/ControlCharacters.h"
+
 #include "pane/store/DocumentBuilder.h"
 
 namespace pane::rtf {
@@ -12,8 +14,12 @@ store::Document ReadPlainText(std::string_view bytes, const base::TextRecognizer
         bytes.remove_suffix(1);
     store::DocumentBuilder builder;
     builder.DescribeWith(recognizer);
-    // Loaded as its text, every character of it: nothing of a file that is no RTF is dropped.
-    builder.AppendWindows1252Lines(bytes, store::FormatTable::kPaneFormat);
+    // Control characters other than tabs and line ends are left out.
+    for (std::size_t at = 0; at <= bytes.size();) {
+        const std::size_t control = NextControlCharacter(bytes, at, false);
+        builder.AppendWindows1252Lines(bytes.substr(at, control - at), store::FormatTable::kPaneFormat);
+        at = control + 1;
+    }
     return builder.Finish();
 }
 

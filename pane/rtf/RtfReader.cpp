@@ -783,7 +783,7 @@ private:
     void AppendWindows1252(std::string_view bytes)
     {
         while (!bytes.empty()) {
-            const std::size_t shown = NextControlCharacter(bytes, 0);
+            const std::size_t shown = NextControlCharacter(bytes, 0, true);
             if (shown > 0) {
                 EmitPendingBreaks();
                 builder_.AppendWindows1252(bytes.substr(0, shown), CurrentFormat());
