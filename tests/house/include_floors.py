@@ -8,6 +8,8 @@ import os
 import re
 import sys
 
+from faults import report
+
 # Each folder, with the folders its files may include from (itself always).
 FLOORS = {
     'base': [],
@@ -56,10 +58,7 @@ def main(root, widgets_dir):
                     faults.append(f'{path}: includes the Qt Widgets header <{included}>')
             if re.search(r'\bfriend\s+class\s+TRichEdit\b|\bfriend\s+class\s+[\w:]*PaneAccessible\b', text):
                 faults.append(f'{path}: makes the widget and the engine friends')
-    for fault in faults:
-        print(fault)
-    print(f'{len(faults)} fault(s)')
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == '__main__':

@@ -8,6 +8,8 @@ import os
 import re
 import sys
 
+from faults import report
+
 FOLDERS = ('base', 'primes', 'pane', 'platform', 'ui', 'icons')
 HOME = {'base/Threads.h', 'base/Threads.cpp', 'base/Workers.cpp'}
 # What starts a thread (a thread's own questions, std::thread::id and the like, do not).
@@ -30,10 +32,7 @@ def main(root):
                         code = line.split('//')[0]
                         if not code.lstrip().startswith('#include') and STARTS.search(code):
                             faults.append(f'{path}:{number}: starts a thread outside base/Threads: {line.strip()}')
-    for fault in faults:
-        print(fault)
-    print(f'{len(faults)} fault(s)')
-    return 1 if faults else 0
+    return report(faults)
 
 
 if __name__ == '__main__':
