@@ -1,10 +1,13 @@
-// Which format a file's bytes are in is chosen in one place: they are sniffed and read in
-// their format, or as text when the RTF reader gives up.
+// Which format a file's bytes, a copy and a paste are in is chosen in one place: a file's bytes
+// are sniffed and read in their format, or as text when the RTF reader gives up; the copy is
+// offered, and another program's data taken, by the MIME types that stand for each format.
+#include "pane/formats/ClipboardFormats.h"
 #include "pane/formats/FileFormat.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +59,33 @@ TEST(FileFormatChoice, ABigFilesStartIsReadInTheWholeFilesFormat)
     EXPECT_EQ(start->Text(), u"2 3 ");
     EXPECT_FALSE(pane::formats::ReadFileStart(kGivenUpOn, kGivenUpOn.size() - 1, 1));
     EXPECT_FALSE(pane::formats::ReadFileStart("2 3 5 7", 4, 5)) << "shorter than asked for";
+}
+
+// A MIME type and the format the copy is offered in under it.
+struct OfferCase {
+    const char *mimeType;
+    std::optional<Format> format;
+};
+
+TEST(ClipboardFormatChoice, TheCopyIsOfferedAsUtf8TextAndRtf)
+{
+    for (const OfferCase &offer : {OfferCase{"text/plain", Format::kUtf8Text}, OfferCase{"text/rtf", Format::kRtf},
+                                   OfferCase{"application/rtf", Format::kRtf}, OfferCase{"text/html", std::nullopt},
+                                   OfferCase{"text/plain;charset=utf-8", std::nullopt}, OfferCase{"", std::nullopt}})
+        EXPECT_EQ(pane::formats::OfferedFormatOf(offer.mimeType), offer.format) << offer.mimeType;
+    std::vector<std::string_view> offered;
+    for (const pane::formats::ClipboardFormat &format : pane::formats::Offered())
+        offered.push_back(format.mimeType);
+    EXPECT_EQ(offered, (std::vector<std::string_view>{"text/plain", "text/rtf", "application/rtf"}));
+}
+
+TEST(ClipboardFormatChoice, APasteTakesRtfBeforeText)
+{
+    std::vector<std::pair<std::string_view, Format>> order;
+    for (const pane::formats::ClipboardFormat &format : pane::formats::PasteOrder())
+        order.emplace_back(format.mimeType, format.format);
+    EXPECT_EQ(order, (std::vector<std::pair<std::string_view, Format>>{
+                         {"text/rtf", Format::kRtf}, {"application/rtf", Format::kRtf}, {"text/plain", pane::formats::kPastedText}}));
 }
 
 std::string Written(Format format, const pane::store::Document &document)
