@@ -6,6 +6,7 @@
 #include "bench/PaneBenchSupport.h"
 
 #include "pane/view/ClipboardData.h"
+#include "pane/formats/ClipboardFormats.h"
 #include "pane/view/TextPieces.h"
 
 #include <QFile>
@@ -74,7 +75,7 @@ std::size_t ReadWhole(const pane::store::Document &document)
 // The same as X11's incremental transfer takes it from the pane, a piece at a time.
 std::size_t ReadInPieces(const pane::store::Document &document)
 {
-    pane::view::TextPieces pieces(document.Copy(0, document.Length()));
+    pane::view::TextPieces pieces(document.Copy(0, document.Length()), pane::formats::kServedInPieces);
     std::size_t read = 0;
     for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next()) {
         benchmark::DoNotOptimize(Touch(piece.data(), piece.size()));

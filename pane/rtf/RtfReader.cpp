@@ -8,7 +8,6 @@
 #include "pane/rtf/FontTable.h"
 #include "pane/rtf/GroupStack.h"
 #include "pane/rtf/ListLabel.h"
-#include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/rtf/TextRunEnd.h"
 #include "pane/store/DocumentBuilder.h"
@@ -912,29 +911,16 @@ private:
 
 } // namespace
 
+bool HasRtfMark(std::string_view bytes)
+{
+    return bytes.starts_with("{\\rtf");
+}
+
 std::optional<store::Document> ReadRtf(std::string_view bytes, const base::TextRecognizer *recognizer)
 {
-    if (!bytes.starts_with("{\\rtf"))
+    if (!HasRtfMark(bytes))
         return std::nullopt;
     return RtfReader(bytes, recognizer).Read();
-}
-
-store::Document ReadRichText(std::string_view bytes, const base::TextRecognizer *recognizer)
-{
-    if (std::optional<store::Document> document = ReadRtf(bytes, recognizer))
-        return std::move(*document);
-    return ReadPlainText(bytes, recognizer);
-}
-
-std::optional<store::Document> ReadRichTextStart(std::string_view bytes, std::size_t head, Position atLeast)
-{
-    // Read as the whole file is, RTF by its mark; RTF that the reader gives up on within its
-    // start shows nothing, for the whole file would then read as plain text.
-    const std::string_view start = bytes.substr(0, head);
-    std::optional<store::Document> document = bytes.starts_with("{\\rtf") ? ReadRtf(start) : ReadPlainText(start);
-    if (!document || document->Length() < atLeast)
-        return std::nullopt;
-    return document;
 }
 
 } // namespace pane::rtf

@@ -3,16 +3,13 @@
 #include "base/MemoryLeft.h"
 #include "base/SpilledBytes.h"
 #include "base/Threads.h"
-#include "pane/rtf/RtfWriter.h"
-#include "pane/rtf/Utf8Writer.h"
+#include "pane/formats/ClipboardFormats.h"
 
 #include <new>
 #include <system_error>
 
 namespace pane::view {
 namespace {
-
-const QString kPlainText = QStringLiteral("text/plain");
 
 // Below this a selection is written at once, without a worker.
 constexpr Position kLongSelection = Position(1) << 20;
@@ -22,9 +19,9 @@ struct NotTheCopiedText {};
 
 } // namespace
 
-void ClipboardData::Refuse(Shared &shared, Format format)
+void ClipboardData::Refuse(Shared &shared, formats::Format format)
 {
-    shared.writing[format] = {};
+    shared.writing[std::size_t(format)] = {};
     if (shared.refused)
         shared.refused();
 }
@@ -34,46 +31,41 @@ ClipboardData::ClipboardData(store::Fragment fragment, rtf::PaneFont paneFont, L
 {
 }
 
-const QStringList &ClipboardData::RtfFormats()
-{
-    static const QStringList formats{QStringLiteral("text/rtf"), QStringLiteral("application/rtf")};
-    return formats;
-}
-
 QStringList ClipboardData::formats() const
 {
-    return QStringList{kPlainText} + RtfFormats();
+    QStringList mimeTypes;
+    for (const formats::ClipboardFormat &offered : formats::Offered())
+        mimeTypes.append(QString::fromLatin1(offered.mimeType));
+    return mimeTypes;
 }
 
 bool ClipboardData::hasFormat(const QString &mimeType) const
 {
-    return formats().contains(mimeType);
+    return formats::OfferedFormatOf(mimeType.toStdString()).has_value();
 }
 
-ClipboardData::Written ClipboardData::Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont, Format format)
+ClipboardData::Written ClipboardData::Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont,
+                                           formats::Format format)
 {
     const store::Document copied(fragment);
     // The text's length is the plain text's, or near enough to start with.
     auto bytes = std::make_shared<base::SpilledBytes>(std::uint64_t(copied.Length()));
-    const rtf::RtfSink sink = [&](std::string_view piece) {
+    formats::Write(format, copied, [&](std::string_view piece) {
         bytes->Append(piece);
         return true;
-    };
-    if (format == kPlain)
-        rtf::WriteUtf8(copied, sink);
-    else
-        rtf::WriteRtf(copied, sink, paneFont);
+    }, paneFont);
     if (!fragment.Intact())
         throw NotTheCopiedText();
     const std::string_view text = bytes->Finish();
     return {std::move(bytes), text};
 }
 
-QByteArray ClipboardData::Lent(const std::shared_ptr<Shared> &shared, Format format)
+QByteArray ClipboardData::Lent(const std::shared_ptr<Shared> &shared, formats::Format format)
 {
-    if (shared->lent[format])
-        return shared->lent[format]->Array();
-    std::shared_future<Written> writing = shared->writing[format];
+    std::optional<BorrowedBytes> &lent = shared->lent[std::size_t(format)];
+    if (lent)
+        return lent->Array();
+    std::shared_future<Written> writing = shared->writing[std::size_t(format)];
     if (!writing.valid()) {
         // The worker gets the fragment, not what holds the writing: that would hold itself.
         if (shared->fragment.Length() < kLongSelection) {
@@ -84,32 +76,32 @@ QByteArray ClipboardData::Lent(const std::shared_ptr<Shared> &shared, Format for
             writing = base::MadeAside(
                 [fragment = shared->fragment, paneFont = shared->paneFont, format] { return Write(fragment, paneFont, format); });
         }
-        shared->writing[format] = writing;
+        shared->writing[std::size_t(format)] = writing;
     }
     // A request that comes while the window waits for this one waits for the same writing.
     if (writing.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         shared->longWait([&] { writing.wait(); });
     const Written written = writing.get();
-    if (!shared->lent[format])
-        shared->lent[format].emplace(written.text, written.bytes);
-    return shared->lent[format]->Array();
+    if (!lent)
+        lent.emplace(written.text, written.bytes);
+    return lent->Array();
 }
 
 QVariant ClipboardData::retrieveData(const QString &mimeType, QMetaType) const
 {
     // Called from Qt's own frames: a text that cannot be made is no text, not an exception.
     const std::shared_ptr<Shared> shared = shared_;
-    const Format format = mimeType == kPlainText ? kPlain : kRtf;
-    if (mimeType != kPlainText && !RtfFormats().contains(mimeType))
+    const std::optional<formats::Format> format = formats::OfferedFormatOf(mimeType.toStdString());
+    if (!format)
         return {};
     try {
-        return Lent(shared, format);
+        return Lent(shared, *format);
     } catch (const std::bad_alloc &) {
-        Refuse(*shared, format);
+        Refuse(*shared, *format);
     } catch (const std::system_error &) {
-        Refuse(*shared, format);   // no room for the thread that would write it
+        Refuse(*shared, *format);   // no room for the thread that would write it
     } catch (const NotTheCopiedText &) {
-        shared->writing[format] = {};
+        shared->writing[std::size_t(*format)] = {};
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pane/formats/Format.h"
 #include "pane/rtf/RtfWriter.h"
 #include "pane/store/Document.h"
 #include "pane/view/BorrowedBytes.h"
@@ -20,14 +21,15 @@ class SpilledBytes;
 namespace pane::view {
 
 // What the pane puts on the clipboard: the copied fragment itself, shared with the document,
-// given as plain text (UTF-8) or as our RTF only when another program asks for it, so that
-// copying a whole list costs nothing until it is pasted somewhere. Asked for, a format is
-// written straight from the fragment's pieces on a worker, while the window waits as for any
-// long work, into an unnamed file on disk that is then lent to the window system as it is, and
-// kept for the next request: a clipboard manager that reads the top list over and over costs
-// one writing of it, and none of the program's memory. Where neither disk nor memory has room,
-// the program says so and gives nothing. It goes with the selection it was made for. (On X11,
-// a long copy's plain text is not asked of it: pane/widget serves it in pieces, TextPieces.)
+// written in a format it is offered in (formats::Offered: plain text as UTF-8, or our RTF) only
+// when another program asks for it, so that copying a whole list costs nothing until it is
+// pasted somewhere. Asked for, a format is written straight from the fragment's pieces on a
+// worker, while the window waits as for any long work, into an unnamed file on disk that is
+// then lent to the window system as it is, and kept for the next request: a clipboard manager
+// that reads the top list over and over costs one writing of it, and none of the program's
+// memory. Where neither disk nor memory has room, the program says so and gives nothing. It
+// goes with the selection it was made for. (On X11, a long copy's plain text is not asked of
+// it: pane/widget serves it in pieces, TextPieces.)
 class ClipboardData : public QMimeData {
 public:
     // Waits for `wait` to return, as long work waits: the window painting, its input held.
@@ -43,14 +45,10 @@ public:
     QStringList formats() const override;
     bool hasFormat(const QString &mimeType) const override;
 
-    // The formats that other programs offer RTF under.
-    static const QStringList &RtfFormats();
-
 protected:
     QVariant retrieveData(const QString &mimeType, QMetaType type) const override;
 
 private:
-    enum Format { kPlain, kRtf, kFormats };
     // A format's bytes, once written.
     struct Written {
         std::shared_ptr<const base::SpilledBytes> bytes;
@@ -68,12 +66,12 @@ private:
         rtf::PaneFont paneFont;
         LongWait longWait;
         Refused refused;
-        std::array<std::shared_future<Written>, kFormats> writing;
-        std::array<std::optional<BorrowedBytes>, kFormats> lent;   // on the window's thread
+        std::array<std::shared_future<Written>, formats::kFormatCount> writing;
+        std::array<std::optional<BorrowedBytes>, formats::kFormatCount> lent;   // on the window's thread
     };
-    static QByteArray Lent(const std::shared_ptr<Shared> &shared, Format format);
-    static void Refuse(Shared &shared, Format format);
-    static Written Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont, Format format);
+    static QByteArray Lent(const std::shared_ptr<Shared> &shared, formats::Format format);
+    static void Refuse(Shared &shared, formats::Format format);
+    static Written Write(const store::Fragment &fragment, const rtf::PaneFont &paneFont, formats::Format format);
 
     std::shared_ptr<Shared> shared_;
 };

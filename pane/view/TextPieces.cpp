@@ -1,12 +1,10 @@
 #include "pane/view/TextPieces.h"
 
-#include "pane/rtf/Utf8Writer.h"
-
 #include <utility>
 
 namespace pane::view {
 
-TextPieces::TextPieces(store::Fragment fragment) : fragment_(std::move(fragment))
+TextPieces::TextPieces(store::Fragment fragment, formats::Format format) : fragment_(std::move(fragment)), format_(format)
 {
     maker_ = base::Thread([this] { Make(); });
 }
@@ -26,7 +24,7 @@ void TextPieces::Make()
     try {
         const store::Document copied(fragment_);
         // Each piece waits where it was made until the reader is done with it.
-        written = rtf::WriteUtf8(copied, [&](std::string_view piece) {
+        written = formats::Write(format_, copied, [&](std::string_view piece) {
             std::unique_lock lock(mutex_);
             piece_ = piece;
             offered_ = true;

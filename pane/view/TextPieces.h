@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/Threads.h"
+#include "pane/formats/Format.h"
 #include "pane/store/Document.h"
 
 #include <condition_variable>
@@ -10,14 +11,14 @@
 
 namespace pane::view {
 
-// A copied fragment's plain text (UTF-8) handed over a piece at a time, as another program
-// asks for it: the text is made on a worker (its list on every core, ahead of the reader),
-// and each piece is given where it was made, so that however long the text, only the pieces
-// being made take memory, and that memory serves again for the next ones.
+// A copied fragment's text in a format (its plain text, UTF-8, on X11) handed over a piece at a
+// time, as another program asks for it: the text is made on a worker (its list on every core,
+// ahead of the reader), and each piece is given where it was made, so that however long the
+// text, only the pieces being made take memory, and that memory serves again for the next ones.
 class TextPieces {
 public:
     // Throws std::system_error where no thread can be had.
-    explicit TextPieces(store::Fragment fragment);
+    TextPieces(store::Fragment fragment, formats::Format format);
     ~TextPieces();
     TextPieces(const TextPieces &) = delete;
     TextPieces &operator=(const TextPieces &) = delete;
@@ -33,6 +34,7 @@ private:
     void Make();
 
     store::Fragment fragment_;
+    formats::Format format_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::string_view piece_;

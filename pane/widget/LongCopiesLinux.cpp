@@ -6,6 +6,7 @@
 #include "pane/widget/LongCopies.h"
 
 #include "base/MemoryLeft.h"
+#include "pane/formats/ClipboardFormats.h"
 #include "pane/view/ClipboardData.h"
 #include "pane/view/TextPieces.h"
 #include "platform/HandlerCall.h"
@@ -49,7 +50,7 @@ class LongCopyServer : public QObject, public QAbstractNativeEventFilter {
 public:
     LongCopyServer(QCoreApplication *application, xcb_connection_t *connection)
         : QObject(application), connection_(connection), clipboard_(Atom(connection, "CLIPBOARD")),
-          utf8_(Atom(connection, "UTF8_STRING")), incremental_(Atom(connection, "INCR"))
+          served_(Atom(connection, pane::formats::kServedInPiecesTarget)), incremental_(Atom(connection, "INCR"))
     {
         // The most bytes one request may carry, less the request's own header.
         const std::uint64_t most = std::uint64_t(xcb_get_maximum_request_length(connection)) * 4;
@@ -83,7 +84,7 @@ private:
     // A request for the plain text of our own long copy starts a transfer.
     bool Start(const xcb_selection_request_event_t &request)
     {
-        if (request.target != utf8_ || (request.selection != clipboard_ && request.selection != XCB_ATOM_PRIMARY))
+        if (request.target != served_ || (request.selection != clipboard_ && request.selection != XCB_ATOM_PRIMARY))
             return false;
         const QClipboard::Mode mode = request.selection == clipboard_ ? QClipboard::Clipboard : QClipboard::Selection;
         const auto *copied = dynamic_cast<const pane::view::ClipboardData *>(QGuiApplication::clipboard()->mimeData(mode));
@@ -96,7 +97,7 @@ private:
             return false;
         Transfer transfer;
         try {
-            transfer.pieces = std::make_unique<pane::view::TextPieces>(copied->Copied());
+            transfer.pieces = std::make_unique<pane::view::TextPieces>(copied->Copied(), pane::formats::kServedInPieces);
         } catch (const std::system_error &) {
             return false;   // no thread for it: Qt serves it as it can
         }
@@ -160,12 +161,12 @@ private:
         if (transfer.left.empty()) {
             // A text lost in part meanwhile gets no end either.
             if (transfer.pieces->Whole())
-                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, event.window, event.atom, utf8_, 8, 0, nullptr);
+                xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, event.window, event.atom, served_, 8, 0, nullptr);
             End(found->first);
             return true;
         }
         const std::size_t length = std::min(transfer.left.size(), pieceMost_);
-        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, event.window, event.atom, utf8_, 8,
+        xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, event.window, event.atom, served_, 8,
                             std::uint32_t(length), transfer.left.data());
         // Written out before the piece may be made over.
         xcb_flush(connection_);
@@ -186,7 +187,7 @@ private:
 
     xcb_connection_t *connection_;
     xcb_atom_t clipboard_;
-    xcb_atom_t utf8_;
+    xcb_atom_t served_;   // the target served in pieces
     xcb_atom_t incremental_;
     std::size_t pieceMost_ = 0;
     std::map<Key, Transfer> transfers_;

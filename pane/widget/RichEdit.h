@@ -109,9 +109,11 @@ private:
 
     // The clipboards (RichEditClipboard.cpp).
     QMimeData *CopiedSelection();
-    // Whether text or RTF is offered, and what the pane makes of it.
+    // Whether a format the pane pastes is offered, and what the pane makes of it.
     static bool Takes(const QMimeData *offered);
     std::optional<pane::store::Fragment> FragmentOf(const QMimeData *offered);
+    // Pasted text, in the format typed at the caret.
+    pane::store::Fragment Typed(const QString &pasted);
     void Copy(QClipboard::Mode mode = QClipboard::Clipboard);
     void Cut();
     void Paste(QClipboard::Mode mode = QClipboard::Clipboard);

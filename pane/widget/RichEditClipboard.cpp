@@ -3,7 +3,7 @@
 
 #include "base/LineEnds.h"
 #include "base/MemoryLeft.h"
-#include "pane/rtf/RtfReader.h"
+#include "pane/formats/ClipboardFormats.h"
 #include "pane/view/ClipboardData.h"
 #include "pane/widget/LongCopies.h"
 #include "platform/HandlerCall.h"
@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <span>
 
 QMimeData *TRichEdit::CopiedSelection()
 {
@@ -61,14 +62,23 @@ void TRichEdit::Cut()
     pane_.DeleteSelectionOr(Selection().caret, Selection().caret);
 }
 
+namespace {
+
+// Whether another program's data has `pasted`: text as Qt tells it (our own copy offers it too).
+bool Has(const QMimeData &offered, const pane::formats::ClipboardFormat &pasted)
+{
+    if (pasted.format == pane::formats::kPastedText)
+        return offered.hasText();
+    return offered.hasFormat(QString::fromLatin1(pasted.mimeType));
+}
+
+} // namespace
+
 bool TRichEdit::Takes(const QMimeData *offered)
 {
-    // Text (our own copy offers it too) or RTF.
-    if (!offered)
-        return false;
-    const QStringList &rtf = pane::view::ClipboardData::RtfFormats();
-    return offered->hasText()
-        || std::any_of(rtf.begin(), rtf.end(), [&](const QString &format) { return offered->hasFormat(format); });
+    const std::span<const pane::formats::ClipboardFormat> order = pane::formats::PasteOrder();
+    return offered
+        && std::any_of(order.begin(), order.end(), [&](const pane::formats::ClipboardFormat &pasted) { return Has(*offered, pasted); });
 }
 
 bool TRichEdit::CanPaste() const
@@ -80,26 +90,32 @@ std::optional<pane::store::Fragment> TRichEdit::FragmentOf(const QMimeData *offe
 {
     if (!offered)
         return std::nullopt;
-    // Our own copy comes back with its formatting as it is; other programs' RTF through our
-    // reader; anything else as plain text. What grows with the text is done on a worker.
+    // Our own copy comes back with its formatting as it is; other programs' data in the first
+    // format of the paste's order that it has and that reads. What grows with the text is done
+    // on a worker.
     if (const auto *ours = dynamic_cast<const pane::view::ClipboardData *>(offered))
         return ours->Copied();
-    for (const QString &format : pane::view::ClipboardData::RtfFormats()) {
-        if (!offered->hasFormat(format))
+    for (const pane::formats::ClipboardFormat &pasted : pane::formats::PasteOrder()) {
+        if (!Has(*offered, pasted))
             continue;
-        const QByteArray bytes = offered->data(format);
+        if (pasted.format == pane::formats::kPastedText)
+            return Typed(offered->text());
+        const QByteArray bytes = offered->data(QString::fromLatin1(pasted.mimeType));
         std::optional<pane::store::Fragment> read;
         RunLongWork(window(), [&](WorkProgress &) {
-            const std::string_view rtf(bytes.constData(), std::size_t(bytes.size()));
-            if (std::optional<pane::store::Document> document = pane::rtf::ReadRtf(rtf))
+            const std::string_view given(bytes.constData(), std::size_t(bytes.size()));
+            if (std::optional<pane::store::Document> document = pane::formats::Read(pasted.format, given))
                 read = document->Copy(0, document->Length());
         });
         if (read)
             return read;
     }
-    if (!offered->hasText())
-        return std::nullopt;
-    const std::u16string text = offered->text().toStdU16String();
+    return std::nullopt;
+}
+
+pane::store::Fragment TRichEdit::Typed(const QString &pasted)
+{
+    const std::u16string text = pasted.toStdU16String();
     const pane::store::FormatId format = pane_.FormatForTyping();
     const pane::store::FormatId breakFormat = pane_.FormatForBreak(format);
     pane::store::Fragment typed;

@@ -4,8 +4,7 @@
 
 #include "base/KeptBytesRecognizer.h"
 #include "base/MemoryLeft.h"
-#include "pane/rtf/RtfReader.h"
-#include "pane/rtf/RtfWriter.h"
+#include "pane/formats/FileFormat.h"
 #include "platform/files/ResultsFile.h"
 #include "platform/LongWork.h"
 
@@ -37,15 +36,15 @@ pane::store::Document ReadContent(const QString &fileName, const base::TextRecog
             content = pane::store::Document();   // what a changed file's earlier reading made
             if (bytes.size() > kStartShownPast) {
                 if (std::optional<pane::store::Document> start
-                    = pane::rtf::ReadRichTextStart(bytes, kStartShownPast, kFillsAnyScreen))
+                    = pane::formats::ReadFileStart(bytes, kStartShownPast, kFillsAnyScreen))
                     showStart(std::move(*start));
             }
             if (!kept) {
-                content = pane::rtf::ReadRichText(bytes, recognizer);
+                content = pane::formats::ReadFile(bytes, recognizer);
                 return;
             }
             const base::KeptBytesRecognizer referring(recognizer, kept);
-            content = pane::rtf::ReadRichText(bytes, &referring);
+            content = pane::formats::ReadFile(bytes, &referring);
         });
         return content;
     } catch (const base::MemoryRefused &) {
@@ -85,11 +84,11 @@ void TRichEditStrings::SaveToFile(const QString &fileName)
     const pane::store::Document saved(owner_.Document().Copy(0, owner_.Document().Length()));
     const pane::rtf::PaneFont paneFont = owner_.RtfFont();
     RunLongWork(owner_.window(), [&](WorkProgress &progress) {
-        // The RTF goes to the file a piece at a time: a long list is never held twice.
+        // The file goes to disk a piece at a time: a long list is never held twice.
         double written = 0;
         const double length = double(std::max<pane::Position>(saved.Length(), 1));
         WriteResultsFile(fileName, [&](QIODevice &file) {
-            return pane::rtf::WriteRtf(saved, [&](std::string_view piece) {
+            return pane::formats::Write(pane::formats::kSavedFormat, saved, [&](std::string_view piece) {
                 written += double(piece.size());
                 progress.Set(std::min(written / length, 1.0));
                 return file.write(piece.data(), qint64(piece.size())) == qint64(piece.size());

@@ -4,7 +4,7 @@
 // place in the list. Prints a line a file: its size, the read's time in microseconds and the
 // memory its read rose to above what the process held before (VmHWM, bytes; -1 where the
 // system keeps no resettable mark).
-#include "pane/rtf/RtfReader.h"
+#include "pane/formats/FileFormat.h"
 #include "pane/rtf/RtfWriter.h"
 #include "pane/rtf/Utf8Writer.h"
 #include "pane/store/DocumentBuilder.h"
@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         const bool resettable = ResetPeak();
         const std::int64_t before = StatusBytes("VmRSS");
         const auto start = std::chrono::steady_clock::now();
-        const pane::store::Document document = pane::rtf::ReadRichText(bytes);
+        const pane::store::Document document = pane::formats::ReadFile(bytes);
         const auto took = std::chrono::steady_clock::now() - start;
         const std::int64_t peak = resettable ? StatusBytes("VmHWM") - before : -1;
         std::string text;

@@ -16,16 +16,17 @@ FLOORS = {
     'primes': ['base'],
     'pane/store': ['base'],
     'pane/rtf': ['base', 'pane/store'],
+    'pane/formats': ['base', 'pane/store', 'pane/rtf'],
     'pane/layout': ['base', 'pane/store'],
-    'pane/view': ['base', 'pane/store', 'pane/rtf', 'pane/layout'],
-    'pane': ['base', 'pane/store', 'pane/rtf', 'pane/layout', 'pane/view'],
-    'pane/access': ['base', 'pane/store', 'pane/rtf', 'pane/layout', 'pane/view', 'pane'],
-    'pane/widget': ['base', 'pane/store', 'pane/rtf', 'pane/layout', 'pane/view', 'pane', 'pane/access',
+    'pane/view': ['base', 'pane/store', 'pane/rtf', 'pane/formats', 'pane/layout'],
+    'pane': ['base', 'pane/store', 'pane/rtf', 'pane/formats', 'pane/layout', 'pane/view'],
+    'pane/access': ['base', 'pane/store', 'pane/rtf', 'pane/formats', 'pane/layout', 'pane/view', 'pane'],
+    'pane/widget': ['base', 'pane/store', 'pane/rtf', 'pane/formats', 'pane/layout', 'pane/view', 'pane', 'pane/access',
                     'platform', 'platform/files'],
     'platform': ['base', 'platform/files'],
     'platform/files': ['base', 'platform'],
     'icons': ['ui'],
-    'ui': ['base', 'primes', 'pane/store', 'pane/rtf', 'pane', 'pane/widget', 'platform', 'platform/files'],
+    'ui': ['base', 'primes', 'pane/store', 'pane/rtf', 'pane/formats', 'pane', 'pane/widget', 'platform', 'platform/files'],
 }
 # The files of the engine that face Qt's widgets: the adapter, and accessibility's Qt face.
 WIDGET_FACES = ('pane/widget/', 'pane/access/PaneAccessible.', 'platform/', 'ui/', 'icons/')

@@ -1,4 +1,5 @@
 // RTF as other programs write it reads as its text.
+#include "pane/formats/FileFormat.h"
 #include "pane/rtf/PlainText.h"
 #include "pane/rtf/RtfReader.h"
 
@@ -19,7 +20,7 @@ std::string Repeat(std::string_view unit, int times)
 
 std::u16string TextOf(std::string_view rtfText)
 {
-    return pane::rtf::ReadRichText(rtfText).Text();
+    return pane::formats::ReadFile(rtfText).Text();
 }
 
 // A file's bytes and the text they read as.

@@ -1,5 +1,6 @@
 // A copy's plain text handed over a piece at a time: the pieces make the text, a reader may
 // stop at any piece, and text lost from where it was kept is never called whole.
+#include "pane/formats/ClipboardFormats.h"
 #include "pane/view/TextPieces.h"
 #include "tests/pane/view/ClipboardTestSupport.h"
 #include "tests/support/LostText.h"
@@ -27,7 +28,7 @@ TEST(TextPieces, ThePiecesMakeTheTextAsUtf8)
         std::u16string text(length, u'7');
         text[length / 2] = u'\u00e9';
         text[length - 1] = u'\u20ac';
-        pane::view::TextPieces pieces(FragmentOf(text));
+        pane::view::TextPieces pieces(FragmentOf(text), pane::formats::kServedInPieces);
         EXPECT_EQ(AllOf(pieces), QString::fromStdU16String(text).toStdString()) << length;
         EXPECT_TRUE(pieces.Whole());
         EXPECT_TRUE(pieces.Next().empty()) << "asked again after the end";
@@ -38,7 +39,7 @@ TEST(TextPieces, AReaderMayStopAfterAnyPiece)
 {
     const std::u16string text(std::size_t(40) << 20, u'7');
     for (int taken = 0; taken < 3; ++taken) {
-        pane::view::TextPieces pieces(FragmentOf(text));
+        pane::view::TextPieces pieces(FragmentOf(text), pane::formats::kServedInPieces);
         for (int piece = 0; piece < taken; ++piece)
             EXPECT_FALSE(pieces.Next().empty());
     }
@@ -48,7 +49,7 @@ TEST(TextPieces, TextLostFromWhereItWasKeptIsNotWhole)
 {
     const std::string bytes(std::size_t(3) << 20, 'x');
     const pane::store::Document document = LostDocument(bytes);
-    pane::view::TextPieces pieces(document.Copy(0, document.Length()));
+    pane::view::TextPieces pieces(document.Copy(0, document.Length()), pane::formats::kServedInPieces);
     AllOf(pieces);
     EXPECT_FALSE(pieces.Whole());
 }

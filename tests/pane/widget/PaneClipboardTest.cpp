@@ -7,8 +7,10 @@
 #include "pane/view/ClipboardData.h"
 
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +124,26 @@ TEST_F(PaneClipboard, ACopyOffersPlainTextAndRtf)
     const QFont shown = pane_->font();
     EXPECT_TRUE(rtf.contains(" " + shown.family().toLatin1() + ";")) << rtf.left(300).constData();
     EXPECT_TRUE(rtf.contains("\\fs" + QByteArray::number(qRound(shown.pointSizeF() * 2)))) << rtf.left(300).constData();
+}
+
+TEST_F(PaneClipboard, TheCopysRtfIsTheSavedFilesBytes)
+{
+    // The clipboard and the file write one RTF: another program sees the same in either.
+    SetBoldThree();
+    Key(Qt::Key_End, Qt::ControlModifier);
+    Type(QStringLiteral("\u00e9\u20ac \u0416"));
+    Key(Qt::Key_A, Qt::ControlModifier);
+    Key(Qt::Key_C, Qt::ControlModifier);
+    ASSERT_NE(Offered(), nullptr);
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    pane_->Lines->SaveToFile(folder.filePath(QStringLiteral("Nombre premier.txt")));
+    QFile saved(folder.filePath(QStringLiteral("Nombre premier.txt")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const std::string file = saved.readAll().toStdString();
+    EXPECT_TRUE(file.starts_with("{\\rtf1"));
+    EXPECT_EQ(Offered()->data(QStringLiteral("text/rtf")).toStdString(), file);
+    EXPECT_EQ(Offered()->data(QStringLiteral("application/rtf")).toStdString(), file);
 }
 
 TEST_F(PaneClipboard, CopyingAWholeListSharesItsText)
