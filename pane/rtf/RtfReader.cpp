@@ -5,10 +5,12 @@
 #include "pane/rtf/CodePage.h"
 #include "pane/rtf/ColorTable.h"
 #include "pane/rtf/ControlCharacters.h"
+#include "pane/rtf/FontEntry.h"
 #include "pane/rtf/FontTable.h"
 #include "pane/rtf/GroupStack.h"
 #include "pane/rtf/ListLabel.h"
 #include "pane/rtf/RtfControlWords.h"
+#include "pane/rtf/TableRow.h"
 #include "pane/rtf/TextRunEnd.h"
 #include "pane/store/DocumentBuilder.h"
 
@@ -26,13 +28,10 @@ constexpr int kDefaultRaise = 6;
 constexpr int kRtfDefaultHalfPoints = 24;
 // The largest size a format holds (16 bits).
 constexpr int kMaxHalfPoints = 32767;
-// Font names are short; a bound keeps what a font table holds small whatever the file says.
-constexpr std::size_t kMaxFontName = 255;
-// Lengths beyond 22 inches, more tab stops or cells than a page could show, and raises beyond
-// a hundred points are noise.
+// Lengths beyond 22 inches, more tab stops than a page could show, and raises beyond a hundred
+// points are noise.
 constexpr int kMaxLength = 31680;
 constexpr std::size_t kMaxTabs = 64;
-constexpr std::size_t kMaxCells = 64;
 constexpr int kMaxRaise = 200;
 // Text of another code page is decoded in pieces of this many bytes, so that a long run is
 // never held whole, nor twice.
@@ -110,7 +109,7 @@ private:
     bool CloseGroup()
     {
         EndGroupBoundary();
-        if (State().destination == Destination::FontTable && fontEntryOpen_)
+        if (State().destination == Destination::FontTable && fontEntry_.Open())
             FinishFontEntry();
         if (State().destination == Destination::ListLabel
             && (!groups_.Outer() || groups_.Outer()->destination != Destination::ListLabel))
@@ -431,7 +430,7 @@ private:
         case WordKind::ParagraphBreak:
             if (State().inTable) {
                 // A cell's paragraphs are lines of its row; its last one ends with the cell.
-                cellBreakPending_ = true;
+                row_.EndParagraphInCell();
                 return;
             }
             // The break before it goes in now, as text or a break follows it.
@@ -439,26 +438,24 @@ private:
             PendBreak(WithBullet(State().paragraph));
             return;
         case WordKind::Cell:
-            cellBreakPending_ = false;
-            cellTabPending_ = true;
+            row_.EndCell();
             return;
         case WordKind::Row: {
             // A row is one paragraph, its cells separated by tabs at their left edges.
-            cellBreakPending_ = cellTabPending_ = false;
+            row_.EndRow();
             EmitPendingBreaks();
             store::ParagraphFormat row = WithBullet(State().paragraph);
             row.tabs.clear();
-            for (std::size_t i = 0; i + 1 < cellEdges_.size(); ++i)
-                AddTab(row, store::TabStop{std::max(cellEdges_[i], 0)});
+            for (const store::Twips edge : row_.InnerEdges())
+                AddTab(row, store::TabStop{std::max(edge, 0)});
             PendBreak(row);
             return;
         }
         case WordKind::RowDefaults:
-            cellEdges_.clear();
+            row_.Restart();
             return;
         case WordKind::CellEdge:
-            if (cellEdges_.size() < kMaxCells)
-                cellEdges_.push_back(Length(parameter));
+            row_.AddCellEdge(Length(parameter));
             return;
         case WordKind::FootnoteMark:
             TakeNoteMark();
@@ -557,14 +554,12 @@ private:
     {
         switch (word.kind) {
         case WordKind::Font:
-            if (fontEntryOpen_)
+            if (fontEntry_.Open())
                 FinishFontEntry();
-            fontName_.clear();   // text outside any entry
-            fontNumber_ = parameter;
-            fontEntryOpen_ = true;
+            fontEntry_.Begin(parameter);
             break;
-        case WordKind::Charset: fontCharset_ = parameter; break;
-        case WordKind::FontCodePage: fontCodePage_ = parameter; break;
+        case WordKind::Charset: fontEntry_.SetCharset(parameter); break;
+        case WordKind::FontCodePage: fontEntry_.SetCodePage(parameter); break;
         case WordKind::Character: TakeCharacter(char32_t(word.value)); break;
         case WordKind::Unicode:
             TakeCharacter(char32_t(parameter < 0 ? parameter + 0x10000 : parameter));
@@ -640,16 +635,9 @@ private:
     void FinishFontEntry()
     {
         FlushPending();
-        if (!fontEntryOpen_) {
-            fontName_.clear();
-            return;
-        }
-        fonts_.Set(fontNumber_, FontTable::Font{std::move(fontName_), EntryCodePage()});
-        fontName_.clear();
-        fontCharset_ = -1;
-        fontCodePage_ = 0;
-        fontEntryOpen_ = false;
-        formatChanged_ = true;
+        if (fontEntry_.Open())
+            formatChanged_ = true;
+        fontEntry_.FinishInto(fonts_);
     }
 
     void FinishColorEntry()
@@ -661,19 +649,11 @@ private:
 
     int FontNumber() const { return State().font < 0 ? defaultFont_ : State().font; }
 
-    // The code page of the font table entry being read; 0 for the document's.
-    int EntryCodePage() const
-    {
-        if (fontCodePage_ > 0)
-            return fontCodePage_;
-        return fontCharset_ >= 0 ? CodePageOfCharset(fontCharset_) : 0;
-    }
-
     int CurrentCodePage() const
     {
         int codePage = 0;
         if (State().destination == Destination::FontTable)
-            codePage = EntryCodePage();
+            codePage = fontEntry_.CodePage();
         else
             codePage = fonts_.Find(FontNumber()).codePage;
         return codePage > 0 ? codePage : codePage_;
@@ -752,8 +732,7 @@ private:
     void Emit(std::u16string_view text)
     {
         if (State().destination == Destination::FontTable) {
-            // Past the bound, the rest of a name is dropped as it comes rather than held.
-            fontName_.append(text.substr(0, kMaxFontName - std::min(fontName_.size(), kMaxFontName)));
+            fontEntry_.AppendName(text);
         } else if (ShowsText()) {
             AppendText(text);
         } else if (State().destination == Destination::ListLabel) {
@@ -818,9 +797,9 @@ private:
         if (pendingBreak_)
             builder_.AppendParagraphBreak(*pendingBreak_);
         pendingBreak_.reset();
-        if (std::exchange(cellBreakPending_, false))
+        if (row_.TakeLineBreak())
             builder_.Append(u"\u2028", CurrentFormat());
-        if (std::exchange(cellTabPending_, false))
+        if (row_.TakeTab())
             builder_.Append(u"\t", CurrentFormat());
         // A note's paragraph format is not that of the paragraph it stands in.
         if (!State().inNote && !(openParagraph_ == State().paragraph))
@@ -878,11 +857,7 @@ private:
     int defaultCharactersFont_ = -1;       // none
     int defaultCharactersHalfPoints_ = -1;   // none; 0: the default characters give no size
     FontTable fonts_;
-    int fontNumber_ = 0;
-    int fontCharset_ = -1;
-    int fontCodePage_ = 0;
-    bool fontEntryOpen_ = false;
-    std::u16string fontName_;
+    FontEntry fontEntry_;
     ColorTable colors_;
     std::optional<std::uint32_t> colorEntry_;
 
@@ -901,9 +876,7 @@ private:
     store::ParagraphFormat openParagraph_;    // of the paragraph text was last read into
     store::Twips defaultTab_ = store::kDefaultTabWidth;
     store::TabStop::Kind tabKind_ = store::TabStop::Kind::Left;   // of the next \tx
-    std::vector<store::Twips> cellEdges_;     // the right edges of the row's cells
-    bool cellTabPending_ = false;
-    bool cellBreakPending_ = false;
+    TableRow row_;
     ListLabels labels_;
     int noteMarks_ = 0;                  // footnote marks read
     bool inNoteMark_ = false;            // a footnote's mark is being read
