@@ -6,8 +6,8 @@
 
 namespace base {
 
-// A run of numbers in a described text: `count` numbers of `digits` digits each, every one
-// followed by one space, the first starting at `start`.
+// A run of entries of a list (base/ListShape.h) in a described text: `count` numbers of
+// `digits` digits each, each with its separator, the first starting at `start`.
 struct NumberRun {
     std::int64_t start = 0;
     int digits = 0;
@@ -26,9 +26,9 @@ public:
     virtual void Read(std::int64_t from, std::size_t length, char *out) const = 0;
     // The same for a long stretch (megabytes), which may take every core.
     virtual void ReadLong(std::int64_t from, std::size_t length, char *out) const { Read(from, length, out); }
-    // For a text made of decimal numbers each followed by one space: the run of numbers of one
-    // length that holds the number starting at `at`, from that number on. Nothing when `at` is
-    // not where a number starts, or the text is not such a list.
+    // For a text in the list's shape: the run of numbers of one length that holds the number
+    // starting at `at`, from that number on. Nothing when `at` is not where a number starts,
+    // or the text is not such a list.
     virtual std::optional<NumberRun> NumbersFrom(std::int64_t) const { return std::nullopt; }
     // Where the whole text already lies in memory, readable in place for as long as the
     // description lives; null for a text that is made as it is read.

@@ -140,7 +140,7 @@ template <bool Described> void BM_PaneLoad(benchmark::State &state)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
-    const TPrimeListRecognizer recognizer;
+    const PrimeListRecognizer recognizer;
     if (Described)
         shown.pane.Lines->DescribeWith(&recognizer);
     shown.pane.SetText(list);
@@ -225,7 +225,7 @@ void BM_PaneTopLimit(benchmark::State &state)
     QTemporaryDir folder;
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     ShownPane shown;
-    const TPrimeListRecognizer recognizer;
+    const PrimeListRecognizer recognizer;
     shown.pane.Lines->DescribeWith(&recognizer);
     // The file is the list inside the RTF that frames any one-line text in the pane's format.
     shown.pane.SetText("x");
@@ -274,7 +274,7 @@ void BM_PaneSaveFirst(benchmark::State &state)
     const QString file = folder.filePath(QStringLiteral("Nombre premier.txt"));
     for (auto _ : state) {
         state.PauseTiming();
-        auto primes = std::make_unique<TPrimeState>();
+        auto primes = std::make_unique<PrimeState>();
         auto shown = std::make_unique<ShownPane>();
         primes->Limit = LimitOf(state);
         primes->SearchPrimes();
@@ -290,7 +290,7 @@ void BM_PaneSaveFirst(benchmark::State &state)
 // the pane painted. Warm: the window searched the same limit before.
 void BM_PaneSearch(benchmark::State &state)
 {
-    TPrimeState primes;
+    PrimeState primes;
     primes.Limit = LimitOf(state);
     primes.SearchPrimes();
     ShownPane shown;
@@ -308,7 +308,7 @@ void BM_PaneSearchFirst(benchmark::State &state)
     std::size_t characters = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto primes = std::make_unique<TPrimeState>();
+        auto primes = std::make_unique<PrimeState>();
         auto shown = std::make_unique<ShownPane>();
         primes->Limit = LimitOf(state);
         state.ResumeTiming();

@@ -9,7 +9,7 @@ const base::ListText &ListTo(std::uint32_t limit)
     static std::map<std::uint32_t, base::ListText> lists;
     base::ListText &list = lists[limit];
     if (list.empty()) {
-        TPrimeState primes;
+        PrimeState primes;
         primes.Limit = limit;
         primes.SearchPrimes();
         list = primes.Results;

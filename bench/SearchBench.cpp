@@ -22,7 +22,7 @@ std::uint32_t LimitOf(const benchmark::State &state)
 void SearchWithTheLibrary(AnsiString &list, std::uint32_t limit)
 {
     const std::uint32_t last = LastCandidate(limit);
-    list.reserve(std::size_t(TPrimeListText(last).Length()));
+    list.reserve(std::size_t(PrimeListText(last).Length()));
     list = "2 3 5 7 11 13 ";
     primesieve::iterator primes(kFirstCandidate, last);
     for (std::uint64_t prime = primes.next_prime(); prime <= last; prime = primes.next_prime()) {
@@ -36,9 +36,9 @@ void SearchWithTheLibrary(AnsiString &list, std::uint32_t limit)
 // The whole search as the window runs it ("fast"), or by the walk and the divisor test as
 // first written ("reference"). The window keeps its state: the search measured comes after
 // a first one to the same limit, which has put the list's room in place.
-void BM_Search(benchmark::State &state, void (TPrimeState::*search)())
+void BM_Search(benchmark::State &state, void (PrimeState::*search)())
 {
-    TPrimeState primes;
+    PrimeState primes;
     primes.Limit = LimitOf(state);
     (primes.*search)();
     for (auto _ : state) {
@@ -64,7 +64,7 @@ void BM_SearchLibrary(benchmark::State &state)
 void BM_SearchFirst(benchmark::State &state)
 {
     for (auto _ : state) {
-        auto primes = std::make_unique<TPrimeState>();
+        auto primes = std::make_unique<PrimeState>();
         primes->Limit = LimitOf(state);
         primes->SearchPrimes();
         benchmark::DoNotOptimize(primes->Results.size());
@@ -99,10 +99,10 @@ void BM_SearchPrimesievePrint(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_Search, reference, &TPrimeState::SearchPrimesReference)
+BENCHMARK_CAPTURE(BM_Search, reference, &PrimeState::SearchPrimesReference)
     ->Arg(1000000)->Unit(benchmark::kMillisecond);
 // 10^7 as well: the search part of the end-to-end test of a long list.
-BENCHMARK_CAPTURE(BM_Search, fast, &TPrimeState::SearchPrimes)
+BENCHMARK_CAPTURE(BM_Search, fast, &PrimeState::SearchPrimes)
     ->Arg(1000000)->Arg(10000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchLibrary)->Name("BM_Search/library")
     ->Arg(1000000)->Arg(100000000)->Arg(1000000000)->Arg(kTopLimit)->Unit(benchmark::kMillisecond);

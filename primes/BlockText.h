@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/ListShape.h"
 #include "primes/ListDecimals.h"
 
 #include <algorithm>
@@ -9,11 +10,11 @@
 
 // The text of the list for one block of numbers, held apart until the blocks before it are
 // in the list. Its buffer is kept from one block to the next.
-struct TBlockText {
-    std::vector<char> Bytes;
-    std::size_t Length = 0;
+struct BlockText {
+    std::vector<char> bytes;
+    std::size_t length = 0;
 
-    std::string_view Text() const { return {Bytes.data(), Length}; }
+    std::string_view Text() const { return {bytes.data(), length}; }
 
     // Room for `entries` more numbers after the text, with the stores' overrun. The buffer
     // grows during the first list only: blocks hold about as many characters all along, so
@@ -21,9 +22,9 @@ struct TBlockText {
     // block.
     char *RoomFor(std::size_t entries)
     {
-        const std::size_t needed = Length + entries * TListDecimals::kMaxEntryLength + TListDecimals::kStoreWidth;
-        if (Bytes.size() < needed)
-            Bytes.resize(std::max(needed, Bytes.size() + Bytes.size() / 4));
-        return Bytes.data() + Length;
+        const std::size_t needed = length + entries * base::kListMaxEntryLength + ListDecimals::kStoreWidth;
+        if (bytes.size() < needed)
+            bytes.resize(std::max(needed, bytes.size() + bytes.size() / 4));
+        return bytes.data() + length;
     }
 };

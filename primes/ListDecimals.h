@@ -1,16 +1,16 @@
 #pragma once
 
+#include "base/ListShape.h"
+
 #include <cstddef>
 #include <cstdint>
 
-// Writes the numbers of the list, each in decimal without grouping or leading zeros and
-// followed by one space, at the speed of memory. Consecutive primes share their leading
-// digits: the digits above the last four are worked out once for each run of ten thousand
-// numbers, and the last four with their space come from a table.
-class TListDecimals {
+// Writes the numbers of the list in its shape (base/ListShape.h) at the speed of memory.
+// Consecutive primes share their leading digits: the digits above the last four are worked out
+// once for each run of ten thousand numbers, and the last four with their separator come from
+// a table.
+class ListDecimals {
 public:
-    // The most characters that one number and its space take.
-    static constexpr std::size_t kMaxEntryLength = 11;
     // Writing one number stores up to this many bytes from where it starts, past the end
     // of its text: the buffer needs this room after the last entry's start.
     static constexpr std::size_t kStoreWidth = 16;
@@ -22,7 +22,7 @@ public:
 private:
     void SetHigh(std::uint32_t high);
 
-    std::uint32_t High = UINT32_MAX; // the number / 10000 whose digits are below
-    std::uint64_t HighDigits = 0;    // its digits, stored at once as eight bytes
-    std::size_t HighLength = 0;
+    std::uint32_t high_ = UINT32_MAX; // the number / 10000 whose digits are below
+    std::uint64_t highDigits_ = 0;    // its digits, stored at once as eight bytes
+    std::size_t highLength_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "primes/PrimeListRecognizer.h"
 
+#include "base/ListShape.h"
 #include "primes/PrimeListText.h"
 
 #include <primesieve.hpp>
@@ -56,7 +57,7 @@ bool ConsecutivePrimes(const std::vector<WrittenNumber> &numbers)
 std::optional<WrittenNumber> ListStart(std::string_view bytes)
 {
     std::vector<WrittenNumber> first;
-    ForEachNumber(bytes, 0, std::min(bytes.size(), TPrimeListRecognizer::kNumberWithin), [&](const WrittenNumber &number) {
+    ForEachNumber(bytes, 0, std::min(bytes.size(), PrimeListRecognizer::kNumberWithin), [&](const WrittenNumber &number) {
         first.push_back(number);
         return first.size() < 4;
     });
@@ -79,7 +80,7 @@ ListEnd ListEndOf(std::string_view bytes)
 {
     std::vector<WrittenNumber> largest;   // and the number before it
     std::optional<WrittenNumber> previous;
-    ForEachNumber(bytes, bytes.size() - std::min(bytes.size(), TPrimeListRecognizer::kNumberWithin), bytes.size(),
+    ForEachNumber(bytes, bytes.size() - std::min(bytes.size(), PrimeListRecognizer::kNumberWithin), bytes.size(),
                   [&](const WrittenNumber &number) {
                       if (previous && (largest.empty() || number.value >= largest.back().value))
                           largest = {*previous, number};
@@ -92,7 +93,7 @@ ListEnd ListEndOf(std::string_view bytes)
 }
 
 // How many of the last bytes of `before` are the list's own just before `listAt`.
-std::size_t LeadOfTheList(const TPrimeListText &list, std::string_view before, std::int64_t listAt)
+std::size_t LeadOfTheList(const PrimeListText &list, std::string_view before, std::int64_t listAt)
 {
     // A number cut and its space at the most.
     const auto most = std::size_t(std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(before.size(), 16)), listAt));
@@ -104,32 +105,24 @@ std::size_t LeadOfTheList(const TPrimeListText &list, std::string_view before, s
     return lead;
 }
 
-int DigitsOf(std::uint32_t number)
-{
-    int digits = 1;
-    for (; number >= 10; number /= 10)
-        ++digits;
-    return digits;
-}
-
 } // namespace
 
-std::shared_ptr<const TPrimeListText> TPrimeListRecognizer::ListTo(std::uint32_t last) const
+std::shared_ptr<const PrimeListText> PrimeListRecognizer::ListTo(std::uint32_t last) const
 {
     const std::lock_guard lock(mutex_);
     if (!list_ || list_->Last() < last)
-        list_ = std::make_shared<const TPrimeListText>(last, list_.get());
+        list_ = std::make_shared<const PrimeListText>(last, list_.get());
     return list_;
 }
 
-std::vector<base::DescribedStretch> TPrimeListRecognizer::Describe(std::string_view bytes) const
+std::vector<base::DescribedStretch> PrimeListRecognizer::Describe(std::string_view bytes) const
 {
     std::vector<base::DescribedStretch> stretches;
     DescribeWithin(bytes, 0, kMostEdits, stretches);
     return stretches;
 }
 
-void TPrimeListRecognizer::DescribeWithin(std::string_view bytes, std::size_t at, int edits,
+void PrimeListRecognizer::DescribeWithin(std::string_view bytes, std::size_t at, int edits,
                                           std::vector<base::DescribedStretch> &stretches) const
 {
     if (bytes.size() < kWorthDescribing || edits == 0)
@@ -138,7 +131,7 @@ void TPrimeListRecognizer::DescribeWithin(std::string_view bytes, std::size_t at
     const auto [largest, endsThere] = ListEndOf(bytes);
     if (!largest || (!first && !endsThere))
         return;
-    const std::shared_ptr<const TPrimeListText> list = ListTo(std::max(first ? first->value : 0, largest->value));
+    const std::shared_ptr<const PrimeListText> list = ListTo(std::max(first ? first->value : 0, largest->value));
     // The text's start where the list has its first number, and its end where the list has its
     // largest; what comes between is compared.
     std::size_t start = 0;        // where in the text the start described ends
@@ -157,7 +150,7 @@ void TPrimeListRecognizer::DescribeWithin(std::string_view bytes, std::size_t at
     }
     std::optional<base::DescribedStretch> end;
     if (endsThere) {
-        const std::int64_t to = std::min(list->Length(), list->OffsetOf(largest->value) + DigitsOf(largest->value)
+        const std::int64_t to = std::min(list->Length(), list->OffsetOf(largest->value) + base::ListDigitsOf(largest->value)
                                                              + std::int64_t(bytes.size() - largest->end));
         const std::size_t length = list->CommonEnd(bytes.substr(start), to, std::size_t(std::max<std::int64_t>(to - described, 0)));
         if (length >= kWorthDescribing)

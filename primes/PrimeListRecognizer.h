@@ -6,13 +6,13 @@
 #include <memory>
 #include <mutex>
 
-class TPrimeListText;
+class PrimeListText;
 
 // Tells the list of the primes as the search writes it in a text read from a file: the whole
 // list, a stretch of it (a paragraph of a list broken into several), each edited or not. The
 // text up to and from where it differs from the list, and between its edits, is described, not
 // held; only the edits are held. Anything else is left to be held as it is.
-class TPrimeListRecognizer : public base::TextRecognizer {
+class PrimeListRecognizer : public base::TextRecognizer {
 public:
     std::vector<base::DescribedStretch> Describe(std::string_view bytes) const override;
 
@@ -29,8 +29,8 @@ private:
     void DescribeWithin(std::string_view bytes, std::size_t at, int edits, std::vector<base::DescribedStretch> &stretches) const;
     // The list to `last` at least: the one described before when it reaches that far, so that
     // every stretch of one file refers to one list, counted once.
-    std::shared_ptr<const TPrimeListText> ListTo(std::uint32_t last) const;
+    std::shared_ptr<const PrimeListText> ListTo(std::uint32_t last) const;
 
     mutable std::mutex mutex_;
-    mutable std::shared_ptr<const TPrimeListText> list_;
+    mutable std::shared_ptr<const PrimeListText> list_;
 };

@@ -10,22 +10,15 @@
 
 namespace {
 
+
 constexpr std::uint64_t kPowersOfTen[] = {1,         10,         100,         1000,         10000,        100000,
                                           1000000,   10000000,   100000000,   1000000000,   10000000000};
-
-int DigitsOf(std::uint64_t number)
-{
-    int digits = 1;
-    while (digits < 10 && number >= kPowersOfTen[digits])
-        ++digits;
-    return digits;
-}
 
 // How many primes of each length lie in [first, last].
 void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts)
 {
     while (first <= last) {
-        const int digits = DigitsOf(first);
+        const int digits = base::ListDigitsOf(first);
         const std::uint64_t end = std::min(last, kPowersOfTen[digits] - 1);
         counts[digits] += std::int64_t(primesieve::count_primes(first, end));
         first = end + 1;
@@ -35,8 +28,8 @@ void CountByLength(std::uint64_t first, std::uint64_t last, std::int64_t *counts
 // A thread's sieve and block buffer, which serve it from one reading to the next: memory the
 // program already has rather than fresh pages each time.
 struct BlockTools {
-    TBlockWriter writer;
-    TBlockText text;
+    BlockWriter writer;
+    BlockText text;
 };
 
 BlockTools &OwnTools()
@@ -47,18 +40,18 @@ BlockTools &OwnTools()
 
 } // namespace
 
-TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted, std::uint64_t blockWidth)
-    : Last_(last), Width(blockWidth)
+PrimeListText::PrimeListText(std::uint32_t last, const PrimeListText *counted, std::uint64_t blockWidth)
+    : last_(last), width_(blockWidth)
 {
-    const std::uint64_t blocks = last < 2 ? 0 : std::uint64_t(last) / Width + 1;
-    // Counts[b * (kMaxDigits + 1) + d]: the primes of d digits in block b.
-    Counts.assign(blocks * (kMaxDigits + 1), 0);
+    const std::uint64_t blocks = last < 2 ? 0 : std::uint64_t(last) / width_ + 1;
+    // counts_[b * (kMaxDigits + 1) + d]: the primes of d digits in block b.
+    counts_.assign(blocks * (kMaxDigits + 1), 0);
     std::uint64_t known = 0;
-    if (counted && counted->Width == Width) {
-        while (known < blocks && known * (kMaxDigits + 1) < counted->Counts.size()
+    if (counted && counted->width_ == width_) {
+        while (known < blocks && known * (kMaxDigits + 1) < counted->counts_.size()
                && counted->BlockLast(known) == BlockLast(known))
             ++known;
-        std::copy_n(counted->Counts.begin(), known * (kMaxDigits + 1), Counts.begin());
+        std::copy_n(counted->counts_.begin(), known * (kMaxDigits + 1), counts_.begin());
     }
     // On every core, each worker taking the next group of blocks left (none when the same
     // search runs again).
@@ -73,27 +66,29 @@ TPrimeListText::TPrimeListText(std::uint32_t last, const TPrimeListText *counted
             }
         });
     }
-    BlockStarts.assign(1, 0);
+    blockStarts_.assign(1, 0);
     for (std::uint64_t block = 0; block < blocks; ++block) {
         std::int64_t length = 0;
         for (int digits = 1; digits <= kMaxDigits; ++digits) {
-            const std::int64_t count = Counts[block * (kMaxDigits + 1) + std::uint64_t(digits)];
-            length += count * (digits + 1);
-            DigitCounts[std::size_t(digits)] += count;
-            PrimeCount_ += std::uint64_t(count);
+            const std::int64_t count = counts_[block * (kMaxDigits + 1) + std::uint64_t(digits)];
+            length += count * base::ListEntryLength(digits);
+            digitCounts_[std::size_t(digits)] += count;
+            primeCount_ += std::uint64_t(count);
         }
-        BlockStarts.push_back(BlockStarts.back() + length);
+        blockStarts_.push_back(blockStarts_.back() + length);
     }
-    for (int digits = 1; digits <= kMaxDigits; ++digits)
-        DigitStarts[std::size_t(digits) + 1] = DigitStarts[std::size_t(digits)] + DigitCounts[std::size_t(digits)] * (digits + 1);
+    for (int digits = 1; digits <= kMaxDigits; ++digits) {
+        const auto d = std::size_t(digits);
+        digitStarts_[d + 1] = digitStarts_[d] + digitCounts_[d] * base::ListEntryLength(digits);
+    }
 }
 
-void TPrimeListText::CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes)
+void PrimeListText::CountBlocks(std::uint64_t from, std::uint64_t to, primesieve::iterator &primes)
 {
     const std::uint64_t last = BlockLast(to - 1);
     primes.jump_to(BlockFirst(from), last);
     std::uint64_t block = from;
-    int digits = DigitsOf(BlockFirst(from));
+    int digits = base::ListDigitsOf(BlockFirst(from));
     // The primes up to `end` are those of this block and this length.
     const auto endOfCount = [&] { return std::min(BlockLast(block), kPowersOfTen[digits] - 1); };
     std::uint64_t end = endOfCount();
@@ -113,52 +108,52 @@ void TPrimeListText::CountBlocks(std::uint64_t from, std::uint64_t to, primesiev
                 end = endOfCount();
             }
             const std::uint64_t *const after = arrayEnd[-1] <= end ? arrayEnd : std::upper_bound(prime, arrayEnd, end);
-            Counts[block * (kMaxDigits + 1) + std::uint64_t(digits)] += after - prime;
+            counts_[block * (kMaxDigits + 1) + std::uint64_t(digits)] += after - prime;
             prime = after;
         }
     }
 }
 
-std::uint64_t TPrimeListText::BlockFirst(std::uint64_t block) const
+std::uint64_t PrimeListText::BlockFirst(std::uint64_t block) const
 {
-    return std::max<std::uint64_t>(block * Width, 2);
+    return std::max<std::uint64_t>(block * width_, 2);
 }
 
-std::uint64_t TPrimeListText::BlockLast(std::uint64_t block) const
+std::uint64_t PrimeListText::BlockLast(std::uint64_t block) const
 {
-    return std::min<std::uint64_t>((block + 1) * Width - 1, Last_);
+    return std::min<std::uint64_t>((block + 1) * width_ - 1, last_);
 }
 
-const TBlockText &TPrimeListText::BlockText(std::uint64_t block) const
+const BlockText &PrimeListText::CachedText(std::uint64_t block) const
 {
-    const auto found = std::find_if(Cache.begin(), Cache.end(), [&](const CachedBlock &cached) { return cached.block == block; });
-    if (found != Cache.end()) {
-        Cache.splice(Cache.begin(), Cache, found);
-        return Cache.front().text;
+    const auto found = std::find_if(cache_.begin(), cache_.end(), [&](const CachedBlock &cached) { return cached.block == block; });
+    if (found != cache_.end()) {
+        cache_.splice(cache_.begin(), cache_, found);
+        return cache_.front().text;
     }
     // The least recently read block's buffer is written over.
-    if (Cache.size() < kCachedBlocks)
-        Cache.emplace_front();
+    if (cache_.size() < kCachedBlocks)
+        cache_.emplace_front();
     else
-        Cache.splice(Cache.begin(), Cache, std::prev(Cache.end()));
-    CachedBlock &cached = Cache.front();
+        cache_.splice(cache_.begin(), cache_, std::prev(cache_.end()));
+    CachedBlock &cached = cache_.front();
     cached.block = block;
-    Writer.Write(BlockFirst(block), BlockLast(block), cached.text);
+    writer_.Write(BlockFirst(block), BlockLast(block), cached.text);
     return cached.text;
 }
 
-std::uint64_t TPrimeListText::BlockAt(std::int64_t at) const
+std::uint64_t PrimeListText::BlockAt(std::int64_t at) const
 {
-    return std::uint64_t(std::upper_bound(BlockStarts.begin(), BlockStarts.end(), at) - BlockStarts.begin() - 1);
+    return std::uint64_t(std::upper_bound(blockStarts_.begin(), blockStarts_.end(), at) - blockStarts_.begin() - 1);
 }
 
-void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) const
+void PrimeListText::Read(std::int64_t from, std::size_t length, char *out) const
 {
-    const std::lock_guard lock(Mutex);
+    const std::lock_guard lock(mutex_);
     while (length > 0) {
         const std::uint64_t block = BlockAt(from);
-        const std::int64_t within = from - BlockStarts[block];
-        const std::string_view text = BlockText(block).Text().substr(std::size_t(within));
+        const std::int64_t within = from - blockStarts_[block];
+        const std::string_view text = CachedText(block).Text().substr(std::size_t(within));
         const std::size_t taken = std::min(length, text.size());
         std::memcpy(out, text.data(), taken);
         out += taken;
@@ -167,35 +162,35 @@ void TPrimeListText::Read(std::int64_t from, std::size_t length, char *out) cons
     }
 }
 
-void TPrimeListText::ReadLong(std::int64_t from, std::size_t length, char *out) const
+void PrimeListText::ReadLong(std::int64_t from, std::size_t length, char *out) const
 {
     if (length == 0)
         return;
     const std::int64_t end = from + std::int64_t(length);
     ForBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
-        const std::int64_t start = std::max(BlockStarts[block], from);
-        const std::int64_t stop = std::min(BlockStarts[block + 1], end);
-        std::memcpy(out + (start - from), text.data() + (start - BlockStarts[block]), std::size_t(stop - start));
+        const std::int64_t start = std::max(blockStarts_[block], from);
+        const std::int64_t stop = std::min(blockStarts_[block + 1], end);
+        std::memcpy(out + (start - from), text.data() + (start - blockStarts_[block]), std::size_t(stop - start));
         return true;
     });
 }
 
-std::int64_t TPrimeListText::OffsetOf(std::uint64_t number) const
+std::int64_t PrimeListText::OffsetOf(std::uint64_t number) const
 {
-    if (number > Last_)
+    if (number > last_)
         return Length();
-    const std::uint64_t block = number / Width;
-    std::int64_t at = BlockStarts[block];
+    const std::uint64_t block = number / width_;
+    std::int64_t at = blockStarts_[block];
     if (number > BlockFirst(block)) {
         std::array<std::int64_t, kMaxDigits + 1> before{};
         CountByLength(BlockFirst(block), number - 1, before.data());
         for (int digits = 1; digits <= kMaxDigits; ++digits)
-            at += before[std::size_t(digits)] * (digits + 1);
+            at += before[std::size_t(digits)] * base::ListEntryLength(digits);
     }
     return at;
 }
 
-template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const
+template <class Use> void PrimeListText::ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const
 {
     const std::uint64_t blocks = last + 1 - first;
     const unsigned workers = unsigned(std::min<std::uint64_t>(blocks, base::CoresGiven()));
@@ -220,7 +215,7 @@ template <class Use> void TPrimeListText::ForBlocks(std::uint64_t first, std::ui
     });
 }
 
-std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t from) const
+std::size_t PrimeListText::CommonStart(std::string_view bytes, std::int64_t from) const
 {
     // In this text's positions: `bytes` starts at `from`, and the first difference found so far
     // leaves no block after it to look at.
@@ -229,10 +224,10 @@ std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t fro
         return 0;
     std::atomic<std::int64_t> difference{end};
     ForBlocks(BlockAt(from), BlockAt(end - 1), false, [&](std::uint64_t block, std::string_view text) {
-        const std::int64_t start = std::max(BlockStarts[block], from);
+        const std::int64_t start = std::max(blockStarts_[block], from);
         if (start >= difference)
             return false;
-        text = text.substr(std::size_t(start - BlockStarts[block]));
+        text = text.substr(std::size_t(start - blockStarts_[block]));
         const std::string_view own = bytes.substr(std::size_t(start - from), text.size());
         text = text.substr(0, own.size());
         if (own != text) {
@@ -245,7 +240,7 @@ std::size_t TPrimeListText::CommonStart(std::string_view bytes, std::int64_t fro
     return std::size_t(difference.load() - from);
 }
 
-std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, std::size_t most) const
+std::size_t PrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, std::size_t most) const
 {
     // In this text's positions: `bytes` ends at `to`, and the last difference found so far
     // leaves no block before it to look at.
@@ -256,11 +251,11 @@ std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, s
     const std::int64_t shift = to - std::int64_t(bytes.size());
     std::atomic<std::int64_t> difference{start - 1};
     ForBlocks(BlockAt(start), BlockAt(to - 1), true, [&](std::uint64_t block, std::string_view text) {
-        const std::int64_t end = std::min(BlockStarts[block + 1], to);
-        const std::int64_t first = std::max(BlockStarts[block], difference.load() + 1);
+        const std::int64_t end = std::min(blockStarts_[block + 1], to);
+        const std::int64_t first = std::max(blockStarts_[block], difference.load() + 1);
         if (end <= first)
             return false;
-        text = text.substr(std::size_t(first - BlockStarts[block]), std::size_t(end - first));
+        text = text.substr(std::size_t(first - blockStarts_[block]), std::size_t(end - first));
         const std::string_view own = bytes.substr(std::size_t(first - shift), text.size());
         if (own != text) {
             const std::int64_t at = end - 1 - (std::mismatch(own.rbegin(), own.rend(), text.rbegin()).first - own.rbegin());
@@ -272,21 +267,21 @@ std::size_t TPrimeListText::CommonEnd(std::string_view bytes, std::int64_t to, s
     return std::size_t(to - 1 - difference.load());
 }
 
-bool TPrimeListText::Equals(std::string_view bytes) const
+bool PrimeListText::Equals(std::string_view bytes) const
 {
     return std::int64_t(bytes.size()) == Length() && CommonStart(bytes) == bytes.size();
 }
 
-std::optional<base::NumberRun> TPrimeListText::NumbersFrom(std::int64_t at) const
+std::optional<base::NumberRun> PrimeListText::NumbersFrom(std::int64_t at) const
 {
     for (int digits = 1; digits <= kMaxDigits; ++digits) {
-        const std::int64_t start = DigitStarts[std::size_t(digits)];
-        const std::int64_t end = DigitStarts[std::size_t(digits) + 1];
+        const std::int64_t start = digitStarts_[std::size_t(digits)];
+        const std::int64_t end = digitStarts_[std::size_t(digits) + 1];
         if (at < start || at >= end)
             continue;
-        if ((at - start) % (digits + 1) != 0)
+        if ((at - start) % base::ListEntryLength(digits) != 0)
             return std::nullopt;
-        return base::NumberRun{at, digits, (end - at) / (digits + 1)};
+        return base::NumberRun{at, digits, (end - at) / base::ListEntryLength(digits)};
     }
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DescribedText.h"
+#include "base/ListShape.h"
 #include "primes/BlockText.h"
 #include "primes/BlockWriter.h"
 
@@ -12,23 +13,23 @@
 #include <string_view>
 #include <vector>
 
-// The list of every prime up to `last`, each in decimal followed by one space, described
+// The list of every prime up to `last`, in the list's shape (base/ListShape.h), described
 // rather than held: one counting pass of the sieve gives how many primes every block of
 // numbers holds, so its length and where each block's text starts are known at once; a block's
 // text is written only when something reads it, into a small cache. The top list costs a few
 // megabytes instead of two gigabytes.
-class TPrimeListText : public base::DescribedText {
+class PrimeListText : public base::DescribedText {
 public:
     // Counts on every core; `blockWidth` numbers a block (tests choose small blocks). The counts
     // of `counted`, a list counted before in blocks of the same width, stand for the blocks
     // both hold whole: the same search again, or a longer one, counts nothing twice.
-    explicit TPrimeListText(std::uint32_t last, const TPrimeListText *counted = nullptr,
+    explicit PrimeListText(std::uint32_t last, const PrimeListText *counted = nullptr,
                             std::uint64_t blockWidth = kDefaultBlockWidth);
 
-    std::uint32_t Last() const { return Last_; }
-    std::uint64_t PrimeCount() const { return PrimeCount_; }
+    std::uint32_t Last() const { return last_; }
+    std::uint64_t PrimeCount() const { return primeCount_; }
 
-    std::int64_t Length() const override { return BlockStarts.back(); }
+    std::int64_t Length() const override { return blockStarts_.back(); }
     void Read(std::int64_t from, std::size_t length, char *out) const override;
     // Each block written by a writer of its own, on every core, past the cache.
     void ReadLong(std::int64_t from, std::size_t length, char *out) const override;
@@ -51,12 +52,12 @@ public:
     static constexpr std::uint64_t kDefaultBlockWidth = std::uint64_t{1} << 20;
 
 private:
-    static constexpr int kMaxDigits = 10;
+    static constexpr int kMaxDigits = base::kListMaxDigits;
     static constexpr std::size_t kCachedBlocks = 4;
 
     struct CachedBlock {
         std::uint64_t block;
-        TBlockText text;
+        BlockText text;
     };
 
     // Blocks counted by one sieve run: a sieve started again at each block would cost more than
@@ -68,22 +69,22 @@ private:
     std::uint64_t BlockFirst(std::uint64_t block) const;
     std::uint64_t BlockLast(std::uint64_t block) const;
     // The text of one block, written into the cache when it is not there; under the lock.
-    const TBlockText &BlockText(std::uint64_t block) const;
+    const BlockText &CachedText(std::uint64_t block) const;
     // The block whose text holds position `at`.
     std::uint64_t BlockAt(std::int64_t at) const;
     // Has `use` see the text of blocks `first` to `last`, on every core, from the first on or
     // from the last back, until it returns false.
     template <class Use> void ForBlocks(std::uint64_t first, std::uint64_t last, bool backwards, Use use) const;
 
-    std::uint32_t Last_;
-    std::uint64_t Width;
-    std::uint64_t PrimeCount_ = 0;
-    std::vector<std::int64_t> Counts;                       // of each length, block after block
-    std::vector<std::int64_t> BlockStarts;                 // where each block's text starts; the length last
-    std::array<std::int64_t, kMaxDigits + 2> DigitStarts{}; // where the numbers of each length start
-    std::array<std::int64_t, kMaxDigits + 1> DigitCounts{}; // how many numbers of each length
+    std::uint32_t last_;
+    std::uint64_t width_;
+    std::uint64_t primeCount_ = 0;
+    std::vector<std::int64_t> counts_;                        // of each length, block after block
+    std::vector<std::int64_t> blockStarts_;                   // where each block's text starts; the length last
+    std::array<std::int64_t, kMaxDigits + 2> digitStarts_{};  // where the numbers of each length start
+    std::array<std::int64_t, kMaxDigits + 1> digitCounts_{};  // how many numbers of each length
 
-    mutable std::mutex Mutex;
-    mutable TBlockWriter Writer;
-    mutable std::list<CachedBlock> Cache; // most recently read first
+    mutable std::mutex mutex_;
+    mutable BlockWriter writer_;
+    mutable std::list<CachedBlock> cache_; // most recently read first
 };

@@ -1,8 +1,8 @@
 #include "primes/PrimeState.h"
 
+#include "base/ListShape.h"
 #include "base/MemoryLeft.h"
 #include "base/Threads.h"
-#include "primes/DecimalText.h"
 #include "primes/FieldNumber.h"
 #include "primes/PrimeListText.h"
 #include "primes/TrialDivision.h"
@@ -10,7 +10,7 @@
 #include <algorithm>
 
 namespace {
-// The primes below the first candidate.
+// The primes below the first candidate, as the list's entries.
 constexpr const char kSeedText[] = "2 3 5 7 11 13 ";
 // What a search takes beyond what the window holds: the counts that describe the list, the
 // blocks of its text the pane reads and its threads' sieves (the list to the top limit took
@@ -20,17 +20,17 @@ constexpr std::uint64_t kSearchMemory = std::uint64_t{24} << 20;
 constexpr std::uint64_t kThreadStack = std::uint64_t{8} << 20;
 } // namespace
 
-void TPrimeState::SearchPrimes()
+void PrimeState::SearchPrimes()
 {
     base::RefuseUnlessMemoryFor(kSearchMemory + (base::CoresGiven() + 1) * kThreadStack);
     Candidate = LastCandidate(Limit);
     // The seed text is the list of the primes below the first candidate: the description of
     // every prime up to the last candidate holds both.
-    Counted = std::make_shared<TPrimeListText>(Candidate, Counted.get());
-    Results.Describe(Counted);
+    counted_ = std::make_shared<PrimeListText>(Candidate, counted_.get());
+    Results.Describe(counted_);
 }
 
-void TPrimeState::SearchPrimesReference()
+void PrimeState::SearchPrimesReference()
 {
     Candidate = kFirstCandidate;
     Results = kSeedText;
@@ -38,7 +38,7 @@ void TPrimeState::SearchPrimesReference()
     WalkCandidates();
 }
 
-void TPrimeState::WalkCandidates()
+void PrimeState::WalkCandidates()
 {
     const std::uint32_t limit = std::min(Limit, kTopLimit);
     while (Candidate <= limit) {
@@ -49,7 +49,7 @@ void TPrimeState::WalkCandidates()
     }
 }
 
-void TPrimeState::CheckCandidate()
+void PrimeState::CheckCandidate()
 {
     const std::uint32_t n = Candidate;
     if (n % 10 == 5) // its decimal text ends in 5
@@ -61,15 +61,14 @@ void TPrimeState::CheckCandidate()
     AppendNumber(n);
 }
 
-void TPrimeState::AppendNumber(std::uint32_t number)
+void PrimeState::AppendNumber(std::uint32_t number)
 {
     AnsiString entry;
-    AppendUnsigned(entry, number);
-    entry.push_back(' ');
+    base::AppendListEntry(entry, number);
     Results.Append(entry);
 }
 
-Verdict TPrimeState::JudgeFieldValue(long double value)
+Verdict PrimeState::JudgeFieldValue(long double value)
 {
     if (!(value < kVerdictCeiling))
         return {VerdictRefusal::AboveCeiling, {}};

@@ -9,7 +9,7 @@
 
 // The four fields that the main window shares with the arithmetic, and the arithmetic
 // itself, free of any windowing call: the window sets the pane, the focus and the boxes.
-class TPrimeState {
+class PrimeState {
 public:
     std::uint32_t Candidate = 0;
     std::uint32_t Limit = 0;
@@ -30,7 +30,7 @@ public:
     // the (capped) Limit.
     void WalkCandidates();
 
-    // Examines Candidate and appends it, with one space, to Results when it is prime.
+    // Examines Candidate and appends its entry (base/ListShape.h) to Results when it is prime.
     void CheckCandidate();
 
     // From a number field's value: refuses it, or stores TestedNumber and gives the sentence.
@@ -40,5 +40,5 @@ private:
     void AppendNumber(std::uint32_t number);
 
     // The last list described, whose counts the next search reuses.
-    std::shared_ptr<const TPrimeListText> Counted;
+    std::shared_ptr<const PrimeListText> counted_;
 };

@@ -11,7 +11,7 @@
 
 // The one window of Quorvane: the limit field and its search, the number field and its
 // verdict, the list pane and its file menu. It owns the arithmetic's four fields.
-class TForm1 : public TForm, public TPrimeState {
+class TForm1 : public TForm, public PrimeState {
 public:
     TForm1();
 

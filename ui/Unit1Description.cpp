@@ -90,7 +90,7 @@ void TForm1::CreateComponents()
     RichEdit1->setGeometry(0, 80, kClientWidth, kListPaneHeight);
     AlignToBottom(RichEdit1);
     // A list loaded from the file is described as the search's is, not held.
-    static const TPrimeListRecognizer primeLists;
+    static const PrimeListRecognizer primeLists;
     RichEdit1->Lines->DescribeWith(&primeLists);
 
     CurrencyEdit2 = new TCurrencyEdit(clientArea);

@@ -157,7 +157,13 @@ private:
 
 } // namespace
 
-LineBreaker::LineBreaker(const store::Document &document, Fonts &fonts) : document_(document), fonts_(fonts) {}
+LineBreaker::LineBreaker(const store::Document &document, Fonts &fonts)
+    : document_(document), fonts_(fonts),
+      listLines_(document, fonts, [this](store::FormatId format, const std::function<char(Position)> &characterAt) {
+          return FirstLineOf(format, characterAt);
+      })
+{
+}
 
 void LineBreaker::SetWidth(qreal width)
 {
@@ -168,7 +174,7 @@ void LineBreaker::SetWidth(qreal width)
 void LineBreaker::Forget()
 {
     shaped_.clear();
-    numbersPerLine_.clear();
+    listLines_.Forget();
     paragraph_ = {};
 }
 
@@ -196,7 +202,7 @@ Position LineBreaker::BreakGreedily(Position lineStart, const std::function<bool
         const std::function<bool(const LineSpan &)> visitUntilList = [&](const LineSpan &line) {
             if (!visit(line))
                 return false;
-            if (line.next > line.start && ListLinesFrom(line.next).count > 0) {
+            if (line.next > line.start && listLines_.From(line.next).count > 0) {
                 resume = line.next;
                 return false;
             }
@@ -256,93 +262,45 @@ Position LineBreaker::BreakCharacters(Position lineStart, const std::function<bo
     return next;
 }
 
-std::int64_t LineBreaker::NumbersPerLine(store::FormatId format, int digits)
+Position LineBreaker::FirstLineOf(store::FormatId format, const std::function<char(Position)> &characterAt)
 {
-    const std::uint64_t key = std::uint64_t(format) << 8 | std::uint64_t(digits);
-    if (const auto found = numbersPerLine_.find(key); found != numbersPerLine_.end())
-        return found->second;
+    Position next = 0;
+    const std::function<bool(const LineSpan &)> takeFirst = [&](const LineSpan &line) {
+        next = line.next;
+        return false;
+    };
     MeasuredFont &font = fonts_.Of(format);
-    const float digit = font.NarrowAdvance('0');
-    bool equalDigits = true;
-    for (unsigned char c = '1'; c <= '9'; ++c)
-        equalDigits = equalDigits && font.NarrowAdvance(c) == digit;
-    std::int64_t count = 0;
-    if (equalDigits) {
-        // The first line of a list of such numbers, broken by the very rule that breaks text.
-        LineSpan first;
-        const std::function<bool(const LineSpan &)> takeFirst = [&](const LineSpan &line) {
-            first = line;
-            return false;
-        };
-        // A described list is a paragraph of the pane's own format.
-        const ParagraphGeometry plain;
-        GreedyLine line(0, width_, plain, true, takeFirst);
-        for (Position at = 0; at <= 2 * kMaxLineLength; ++at) {
-            const bool space = at % (digits + 1) == digits;
-            const char c = space ? ' ' : '0';
-            if (!line.Take(at, space ? BreakClass::Space : BreakClass::Normal, font.NarrowAdvance(c), char16_t(c)))
-                break;
-        }
-        if (first.next > 0 && first.next % (digits + 1) == 0)
-            count = first.next / (digits + 1);
-    }
-    numbersPerLine_.emplace(key, count);
-    return count;
-}
-
-LineBreaker::ListLines LineBreaker::ListLinesFrom(Position lineStart)
-{
-    if (lineStart >= document_.Length())
-        return {};
-    const std::size_t index = document_.ChunkIndexOf(lineStart);
-    const store::TextChunk &chunk = document_.Chunk(index);
-    if (!chunk.Described())
-        return {};
-    const Position within = lineStart - document_.ChunkStart(index);
-    const std::optional<base::NumberRun> run = chunk.Described()->NumbersFrom(chunk.DescribedFrom() + within);
-    if (!run)
-        return {};
-    const store::FormatId format = chunk.Runs().front().format;
-    const std::int64_t perLine = NumbersPerLine(format, run->digits);
-    if (perLine <= 0)
-        return {};
-    // The described text goes on in the next chunks unless an edit came between: lines may
-    // cross into them. Two are enough for a walk that starts a line before the chunk it counts.
-    Position end = document_.ChunkEnd(index);
-    for (std::size_t next = index + 1; next <= index + 2 && next < document_.ChunkCount(); ++next) {
-        const store::TextChunk &before = document_.Chunk(next - 1);
-        const store::TextChunk &after = document_.Chunk(next);
-        if (after.Described() != chunk.Described() || after.DescribedFrom() != before.DescribedFrom() + before.Length()
-            || after.Runs().front().format != format)
+    const std::array<BreakClass, 256> &narrowClasses = Windows1252BreakClasses();
+    // A described list is a paragraph of the pane's own format.
+    const ParagraphGeometry plain;
+    GreedyLine line(0, width_, plain, true, takeFirst);
+    for (Position at = 0; at <= 2 * kMaxLineLength; ++at) {
+        const auto byte = static_cast<unsigned char>(characterAt(at));
+        if (!line.Take(at, narrowClasses[byte], font.NarrowAdvance(byte), char16_t(byte)))
             break;
-        end = document_.ChunkEnd(next);
     }
-    // Whole lines of numbers of one length, each followed by the first digits of a number of
-    // that length: a line's end depends on the number after it.
-    const Position entry = run->digits + 1;
-    const std::int64_t numbers = std::min<std::int64_t>(run->count - 1, (end - lineStart - run->digits) / entry);
-    return {numbers / perLine, perLine * entry};
+    return next;
 }
 
 Position LineBreaker::BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
                                 const RunVisit &visitRun)
 {
-    for (ListLines lines = ListLinesFrom(lineStart); lines.count > 0; lines = ListLinesFrom(lineStart)) {
+    for (EqualLines lines = listLines_.From(lineStart); lines.count > 0; lines = listLines_.From(lineStart)) {
         if (visitRun) {
-            const std::int64_t taken = visitRun(lineStart, lines.length, lines.count);
-            lineStart += taken * lines.length;
+            const std::int64_t taken = visitRun(lines.start, lines.length, lines.count);
+            lineStart = lines.LineStart(taken);
             if (taken < lines.count)
                 return -1;
             continue;
         }
-        for (std::int64_t count = 0; count < lines.count; ++count) {
+        for (std::int64_t n = 0; n < lines.count; ++n) {
             LineSpan line;
-            line.start = lineStart;
-            line.next = lineStart + lines.length;
+            line.start = lines.LineStart(n);
+            line.next = lines.LineStart(n + 1);
             if (!visit(line))
                 return -1;
-            lineStart = line.next;
         }
+        lineStart = lines.LineStart(lines.count);
     }
     return lineStart;
 }

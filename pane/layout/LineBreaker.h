@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pane/layout/Fonts.h"
+#include "pane/layout/ListLines.h"
 #include "pane/layout/ParagraphGeometry.h"
 #include "pane/store/Document.h"
 
@@ -93,21 +94,14 @@ private:
     // Character by character, to the paragraph's break; returns the next paragraph's start, or
     // -1 when the document or the visit ended.
     Position BreakCharacters(Position lineStart, const std::function<bool(const LineSpan &)> &visit);
-    // The lines of a described list of numbers from `lineStart`, by arithmetic: a list's lines
-    // hold as many numbers of one length each, in a font whose digits share one advance, so
-    // that counting the lines of the longest list needs none of its characters. Returns where
-    // the lines that arithmetic cannot give start, or -1 when the visit ended.
+    // The lines of a described list from `lineStart` that arithmetic gives (ListLines.h), to the
+    // visitors. Returns where the lines that arithmetic cannot give start, or -1 when the visit
+    // ended.
     Position BreakList(Position lineStart, const std::function<bool(const LineSpan &)> &visit,
                        const RunVisit &visitRun);
-    // The whole lines from `lineStart` that arithmetic gives: how many, each this long.
-    struct ListLines {
-        std::int64_t count = 0;
-        Position length = 0;
-    };
-    ListLines ListLinesFrom(Position lineStart);
-    // How many numbers of `digits` digits the greedy rule puts on one line in the format's
-    // font; 0 when its digits differ in width or a number does not fit a line whole.
-    std::int64_t NumbersPerLine(store::FormatId format, int digits);
+    // The first line of a paragraph of the pane's own geometry whose characters, each one byte
+    // in `format`, are `characterAt(at)`: where the next line starts, 0 when none ends.
+    Position FirstLineOf(store::FormatId format, const std::function<char(Position)> &characterAt);
     Position BreakShaped(const std::shared_ptr<const ShapedParagraph> &paragraph, Position lineStart,
                          const std::function<bool(const LineSpan &)> &visit);
     // The paragraph after a break, or -1 after the empty line that ends a document ending
@@ -121,7 +115,7 @@ private:
     Fonts &fonts_;
     qreal width_ = 0;
     std::unordered_map<Position, std::shared_ptr<const ShapedParagraph>> shaped_;
-    std::unordered_map<std::uint64_t, std::int64_t> numbersPerLine_;
+    ListLines listLines_;
     // The paragraph found last, its geometry and, once asked, its direction: the lines shown
     // lie mostly in one.
     struct KnownParagraph {

@@ -58,7 +58,7 @@ struct SearchMemory {
     std::size_t kept;
 };
 
-SearchMemory MemoryOfSearch(TPrimeState &state, std::uint32_t limit)
+SearchMemory MemoryOfSearch(PrimeState &state, std::uint32_t limit)
 {
     state.Limit = limit;
     const std::size_t before = inUse.load();
@@ -71,7 +71,7 @@ TEST(SearchMemory, TheListCostsItsDescriptionNotItsText)
 {
     // A count for each block of two million numbers, and the workers' sieves.
     for (auto [limit, length] : {std::pair<std::uint32_t, std::size_t>{1000000, 538468}, {100000000, 51099000}}) {
-        TPrimeState state;
+        PrimeState state;
         const SearchMemory memory = MemoryOfSearch(state, limit);
         EXPECT_EQ(state.Results.size(), length);
         EXPECT_LE(memory.peak, std::size_t{4} << 20) << "limit " << limit;
@@ -81,7 +81,7 @@ TEST(SearchMemory, TheListCostsItsDescriptionNotItsText)
 
 TEST(SearchMemory, ReadingTheListKeepsAFewBlocksOfItAndASmallerListGivesThemBack)
 {
-    TPrimeState state;
+    PrimeState state;
     const std::size_t before = inUse.load();
     MemoryOfSearch(state, 100000000);
     char read = 0;
@@ -99,7 +99,7 @@ TEST(SearchMemory, AWorkerThatFailsEndsTheSearchWithItsError)
     // shares before this thread could count them all.
     if (base::CoresGiven() < 2)
         GTEST_SKIP() << "one core given: no worker counts beside this thread";
-    TPrimeState state;
+    PrimeState state;
     state.Limit = kTopLimit;
     failOffMainThread.store(true);
     EXPECT_THROW(state.SearchPrimes(), std::bad_alloc);

@@ -1,3 +1,4 @@
+#include "base/ListShape.h"
 #include "primes/ListDecimals.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,13 @@ namespace {
 std::string Written(const std::vector<std::uint64_t> &numbers)
 {
     constexpr char kUntouched = '#';
-    std::vector<char> buffer(numbers.size() * TListDecimals::kMaxEntryLength + TListDecimals::kStoreWidth + 8,
+    std::vector<char> buffer(numbers.size() * base::kListMaxEntryLength + ListDecimals::kStoreWidth + 8,
                              kUntouched);
-    TListDecimals decimals;
+    ListDecimals decimals;
     char *out = buffer.data();
     for (const std::uint64_t n : numbers) // one at a time, as a block ends and the next begins
         out = decimals.Write(&n, 1, out);
-    const std::size_t room = numbers.size() * TListDecimals::kMaxEntryLength + TListDecimals::kStoreWidth;
+    const std::size_t room = numbers.size() * base::kListMaxEntryLength + ListDecimals::kStoreWidth;
     for (std::size_t i = room; i < buffer.size(); ++i)
         EXPECT_EQ(buffer[i], kUntouched) << "written past the room at " << i;
     return std::string(buffer.data(), out);
@@ -38,8 +39,8 @@ TEST_P(ListDecimalsWrite, GivesEachNumberAndOneSpace)
 {
     EXPECT_EQ(Written(GetParam()), Expected(GetParam()));
     // All at once, as a block is written.
-    std::vector<char> buffer(GetParam().size() * TListDecimals::kMaxEntryLength + TListDecimals::kStoreWidth);
-    TListDecimals decimals;
+    std::vector<char> buffer(GetParam().size() * base::kListMaxEntryLength + ListDecimals::kStoreWidth);
+    ListDecimals decimals;
     char *end = decimals.Write(GetParam().data(), GetParam().size(), buffer.data());
     EXPECT_EQ(std::string(buffer.data(), end), Expected(GetParam()));
 }

@@ -27,14 +27,14 @@ struct TextCase {
     std::function<std::size_t(const std::string &text)> held;   // how many of its bytes are held
 };
 
-class PrimeListRecognizer : public testing::TestWithParam<TextCase> {};
+class PrimeListRecognizerOfText : public testing::TestWithParam<TextCase> {};
 
-TEST_P(PrimeListRecognizer, DescribesTheListsStartAndEndAndHoldsTheRest)
+TEST_P(PrimeListRecognizerOfText, DescribesTheListsStartAndEndAndHoldsTheRest)
 {
     const std::string text = GetParam().make();
     std::size_t described = 0;
     std::size_t after = 0;
-    for (const base::DescribedStretch &stretch : TPrimeListRecognizer().Describe(text)) {
+    for (const base::DescribedStretch &stretch : PrimeListRecognizer().Describe(text)) {
         ASSERT_GE(stretch.at, after) << "in order and apart";
         ASSERT_LE(stretch.at + stretch.length, text.size());
         std::string read(stretch.length, '\0');
@@ -50,7 +50,7 @@ std::size_t None(const std::string &) { return 0; }
 std::size_t All(const std::string &text) { return text.size(); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Texts, PrimeListRecognizer,
+    Texts, PrimeListRecognizerOfText,
     testing::Values(
         TextCase{"TheWholeList", [] { return List(); }, None},
         TextCase{"OneDigitChangedInTheMiddle", [] { std::string text = List(); text[text.size() / 2 + 1] ^= 1; return text; },
@@ -96,7 +96,7 @@ TEST(PrimeListText, EqualsOnlyItsOwnTextWhateverTheBlockAStrayByteFallsIn)
 {
     constexpr std::uint64_t kSmallBlocks = 4096;
     const std::string expected = SieveList(100003);
-    const TPrimeListText list(100003, nullptr, kSmallBlocks);
+    const PrimeListText list(100003, nullptr, kSmallBlocks);
     EXPECT_TRUE(list.Equals(expected));
     EXPECT_FALSE(list.Equals(expected.substr(1)));
     for (const std::size_t at : {std::size_t(0), std::size_t(4096), expected.size() / 3, expected.size() - 1}) {

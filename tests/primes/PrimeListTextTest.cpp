@@ -23,7 +23,7 @@ TEST(PrimeListText, ReadsAsTheWrittenListAtRandomOffsets)
         const std::string expected = SieveList(limit);
         // Blocks of four numbers, many of which hold no prime, are counted too.
         for (const std::uint64_t width : {std::uint64_t{4}, kSmallBlocks, std::uint64_t{1} << 21}) {
-            const TPrimeListText list(limit, nullptr, width);
+            const PrimeListText list(limit, nullptr, width);
             ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << limit;
             EXPECT_EQ(list.PrimeCount(), NumbersIn(expected)) << limit;
             std::string whole(expected.size(), '\0');
@@ -58,7 +58,7 @@ TEST(PrimeListText, KnowsHowMuchOfATextsStartAndEndAreItsOwnWhateverTheBlockAnEd
     std::mt19937 random(11);
     for (const std::uint32_t limit : {std::uint32_t(99991), std::uint32_t(100003), std::uint32_t(1299709)}) {
         const std::string expected = SieveList(limit);
-        const TPrimeListText list(limit, nullptr, kSmallBlocks);
+        const PrimeListText list(limit, nullptr, kSmallBlocks);
         const auto length = std::int64_t(expected.size());
         // At the ends, on both sides of a block's edge, and anywhere.
         std::vector<std::size_t> places = {0, 1, expected.size() / 2, expected.size() - 1};
@@ -99,7 +99,7 @@ TEST(PrimeListText, KnowsHowMuchOfATextsStartAndEndAreItsOwnWhateverTheBlockAnEd
 TEST(PrimeListText, KnowsWhereEachNumberWouldStand)
 {
     const std::string expected = SieveList(100003);
-    const TPrimeListText list(100003, nullptr, kSmallBlocks);
+    const PrimeListText list(100003, nullptr, kSmallBlocks);
     std::int64_t at = 0;
     for (std::uint64_t number = 0; number <= 100010; ++number) {
         const std::string entry = std::to_string(number) + ' ';
@@ -115,7 +115,7 @@ TEST(PrimeListText, KnowsWhereEachNumberWouldStand)
 TEST(PrimeListText, KnowsEachRunOfNumbersOfOneLength)
 {
     const std::string expected = SieveList(100003);
-    const TPrimeListText list(100003, nullptr, kSmallBlocks);
+    const PrimeListText list(100003, nullptr, kSmallBlocks);
     for (std::size_t at = 0; at < expected.size(); ++at) {
         const std::optional<base::NumberRun> run = list.NumbersFrom(std::int64_t(at));
         const bool numberStart = at == 0 || expected[at - 1] == ' ';
@@ -139,8 +139,8 @@ TEST(PrimeListText, ACountedListLendsItsCountsToTheNextWhateverItsLength)
 {
     for (const auto &[before, after] : {std::pair<std::uint32_t, std::uint32_t>{99991, 1299709}, {1299709, 99991},
                                        {100003, 100003}, {5000, 4096}}) {
-        const TPrimeListText counted(before, nullptr, kSmallBlocks);
-        const TPrimeListText list(after, &counted, kSmallBlocks);
+        const PrimeListText counted(before, nullptr, kSmallBlocks);
+        const PrimeListText list(after, &counted, kSmallBlocks);
         const std::string expected = SieveList(after);
         std::string whole(expected.size(), '\0');
         ASSERT_EQ(list.Length(), std::int64_t(expected.size())) << before << " then " << after;

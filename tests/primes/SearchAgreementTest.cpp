@@ -11,10 +11,10 @@ TEST(Search, GivesTheReferenceListAndCandidateForEveryLimitFrom0To20000)
 {
     // One reference walk extended a limit at a time gives, at each limit, what a reference
     // search to that limit gives: the walk keeps nothing but Candidate and Results.
-    TPrimeState reference;
+    PrimeState reference;
     reference.Limit = 0;
     reference.SearchPrimesReference();
-    TPrimeState search;
+    PrimeState search;
     for (std::uint32_t limit = 0; limit <= 20000; ++limit) {
         reference.Limit = limit;
         reference.WalkCandidates();
@@ -23,7 +23,7 @@ TEST(Search, GivesTheReferenceListAndCandidateForEveryLimitFrom0To20000)
         ASSERT_EQ(search.Candidate, reference.Candidate) << "limit " << limit;
         ASSERT_EQ(search.Results, reference.Results) << "limit " << limit;
     }
-    TPrimeState fresh;
+    PrimeState fresh;
     fresh.Limit = 20000;
     fresh.SearchPrimesReference();
     EXPECT_EQ(fresh.Results, reference.Results);
@@ -48,7 +48,7 @@ class SearchKnownList : public testing::TestWithParam<KnownList> {};
 TEST_P(SearchKnownList, HoldsTheKnownCountAndEnding)
 {
     const KnownList &known = GetParam();
-    TPrimeState state;
+    PrimeState state;
     state.Limit = known.limit;
     state.SearchPrimes();
     const std::string list = state.Results.Text();

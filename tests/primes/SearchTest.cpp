@@ -11,7 +11,7 @@ namespace {
 
 AnsiString SearchTo(std::uint32_t limit)
 {
-    TPrimeState state;
+    PrimeState state;
     state.Limit = limit;
     state.SearchPrimes();
     return state.Results.Text();
@@ -53,7 +53,7 @@ TEST(Search, LongListMatchesAnIndependentSieve)
 
 TEST(Search, CandidateEndsOnTheSecondNumberOfTheLastPass)
 {
-    TPrimeState state;
+    PrimeState state;
     for (auto [limit, last] : {std::pair<std::uint32_t, std::uint32_t>{0, 17}, {20, 23}, {22, 23}, {23, 29}, {100, 101}, {101, 107}}) {
         state.Limit = limit;
         state.SearchPrimes();
@@ -73,7 +73,7 @@ TEST(Search, LimitsFromTheTopOnEndAtTheLargest32BitPrime)
 
 TEST(Search, RepeatedSearchGivesTheSameText)
 {
-    TPrimeState state;
+    PrimeState state;
     state.Limit = 1000;
     state.SearchPrimes();
     const AnsiString first = state.Results.Text();
@@ -86,7 +86,7 @@ TEST(SearchReference, TopLimitLastPassStaysBelowTwoToThe32)
     // Only the last pass of the largest limit: it starts at 4294967285 and examines
     // 4294967287 (= 4294967291 - 4, composite) and 4294967291, the largest 32-bit prime.
     for (std::uint32_t limit : {kTopLimit, 4294967291u, 4294967295u}) {
-        TPrimeState state;
+        PrimeState state;
         state.Limit = limit;
         state.Candidate = 4294967285u;
         state.WalkCandidates();
@@ -104,7 +104,7 @@ class CheckCandidateRejects : public testing::TestWithParam<RejectionCase> {};
 
 TEST_P(CheckCandidateRejects, LeavesResultsUnchanged)
 {
-    TPrimeState state;
+    PrimeState state;
     state.Results = "x ";
     state.Candidate = GetParam().n;
     state.CheckCandidate();
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(Composites, CheckCandidateRejects, testing::Values(
 
 TEST(CheckCandidate, AcceptsPrimesWithOneTrailingSpace)
 {
-    TPrimeState state;
+    PrimeState state;
     for (std::uint32_t n : {19u, 23u, 29u, 257u, 65537u, 2147483647u, 4294967291u}) {
         state.Results = "";
         state.Candidate = n;

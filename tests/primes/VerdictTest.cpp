@@ -13,7 +13,7 @@ class JudgeFieldValue : public testing::TestWithParam<VerdictCase> {};
 
 TEST_P(JudgeFieldValue, GivesTheSentence)
 {
-    TPrimeState state;
+    PrimeState state;
     const Verdict verdict = state.JudgeFieldValue(GetParam().value);
     EXPECT_EQ(verdict.refusal, VerdictRefusal::None);
     EXPECT_EQ(verdict.sentence, GetParam().sentence);
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(Table, JudgeFieldValue, testing::Values(
 
 TEST(JudgeFieldValue, StoresTheTruncatedNumber)
 {
-    TPrimeState state;
+    PrimeState state;
     state.JudgeFieldValue(-1.5L);
     EXPECT_EQ(state.TestedNumber, -1);
     state.JudgeFieldValue(2147483646.5L);
@@ -61,7 +61,7 @@ class JudgeFieldValueRefuses : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(JudgeFieldValueRefuses, AndChangesNothing)
 {
-    TPrimeState state;
+    PrimeState state;
     state.TestedNumber = 19;
     const Verdict verdict = state.JudgeFieldValue(GetParam().value);
     EXPECT_EQ(verdict.refusal, GetParam().refusal);
