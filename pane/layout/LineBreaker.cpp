@@ -61,7 +61,7 @@ public:
         }
         if (at - start_ >= LineBreaker::kMaxLineLength && !Emit(at, 0))
             return false;
-        if (stop_.type == QTextOption::DelimiterTab && !delimiterAt_ && c == stop_.delimiter)
+        if (stop_.type == QTextOption::DelimiterTab && delimiterAt_ < 0 && c == stop_.delimiter)
             delimiterAt_ = segment_;
         Advance(advance);
         if (kind == BreakClass::BreakAfter || kind == BreakClass::Ideograph)
@@ -93,7 +93,7 @@ private:
         switch (stop_.type) {
         case QTextOption::RightTab: return std::max(x_ + width, stopAt_);
         case QTextOption::CenterTab: return std::max(x_ + width, stopAt_ + width / 2);
-        case QTextOption::DelimiterTab: return std::max(x_, stopAt_ - delimiterAt_.value_or(width)) + width;
+        case QTextOption::DelimiterTab: return std::max(x_, stopAt_ - (delimiterAt_ < 0 ? width : delimiterAt_)) + width;
         case QTextOption::LeftTab: break;
         }
         return x_ + width;
@@ -118,7 +118,7 @@ private:
         if (stop_.type == QTextOption::LeftTab)
             x_ = stopAt_;
         segment_ = 0;
-        delimiterAt_.reset();
+        delimiterAt_ = kNoDelimiter;
     }
 
     bool Emit(Position next, qreal carried)
@@ -132,7 +132,7 @@ private:
         run_ = carried;
         stop_ = {};
         segment_ = 0;
-        delimiterAt_.reset();
+        delimiterAt_ = kNoDelimiter;
         breakAt_ = -1;
         if (std::exchange(firstLine_, false))
             SetWidth();
@@ -150,7 +150,10 @@ private:
     QTextOption::Tab stop_;             // the stop of the last tab
     qreal stopAt_ = 0;                  // its place on the line
     qreal segment_ = 0;                 // the text after it, unless it is a left stop
-    std::optional<qreal> delimiterAt_;  // at a decimal stop, the segment's width up to its point
+    // At a decimal stop, the segment's width up to its point; a width is never negative, so a
+    // plain number says "not met yet" (an optional here misleads GCC's -O3 into a warning).
+    static constexpr qreal kNoDelimiter = -1;
+    qreal delimiterAt_ = kNoDelimiter;
     Position breakAt_ = -1;
     qreal runAtBreak_ = 0;
 };
