@@ -27,6 +27,10 @@ inline void CheckInvariant(bool condition, const char *text, const char *file, i
             ::base::CheckInvariant(bool(condition), #condition, __FILE__, __LINE__);                   \
     } while (false)
 
+// One promise within a structure's whole check, always evaluated there (the check itself is
+// what the builds call or not), named by what it promises, at the line that makes it.
+#define QUORVANE_PROMISE(condition, what) ::base::CheckInvariant(bool(condition), what, __FILE__, __LINE__)
+
 // Checks a whole structure: in the tests, always; after a change, in the builds that check.
 #define QUORVANE_CHECKED(structure)                                                                    \
     do {                                                                                               \

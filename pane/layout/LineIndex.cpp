@@ -388,23 +388,22 @@ void LineIndex::ContentReset()
 
 void LineIndex::CheckInvariants() const
 {
-    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
-    check(chunks_.size() == document_.ChunkCount(), "a count for each chunk");
-    check(trustedBefore_ <= chunks_.size(), "no more chunks trusted than there are");
-    check(chunks_[0].entryKnown && chunks_[0].carryIn == 0, "the first line starts at the top");
-    check(!stopped_ || stopped_->chunk < chunks_.size(), "a stopped count is of a chunk");
+    QUORVANE_PROMISE(chunks_.size() == document_.ChunkCount(), "a count for each chunk");
+    QUORVANE_PROMISE(trustedBefore_ <= chunks_.size(), "no more chunks trusted than there are");
+    QUORVANE_PROMISE(chunks_[0].entryKnown && chunks_[0].carryIn == 0, "the first line starts at the top");
+    QUORVANE_PROMISE(!stopped_ || stopped_->chunk < chunks_.size(), "a stopped count is of a chunk");
     for (std::size_t chunk = 0; chunk < chunks_.size(); ++chunk) {
         const ChunkLines &lines = chunks_[chunk];
-        check(chunk >= trustedBefore_ || (lines.entryKnown && lines.Exact()), "a trusted chunk is counted from its entry");
-        check(lines.carryIn >= 0 && lines.lines >= 0 && lines.longest >= 0, "counts are not negative");
+        QUORVANE_PROMISE(chunk >= trustedBefore_ || (lines.entryKnown && lines.Exact()), "a trusted chunk is counted from its entry");
+        QUORVANE_PROMISE(lines.carryIn >= 0 && lines.lines >= 0 && lines.longest >= 0, "counts are not negative");
         if (!lines.Exact())
             continue;
-        check(lines.counted, "an exact chunk was counted");
-        check(std::is_sorted(lines.marks.begin(), lines.marks.end())
+        QUORVANE_PROMISE(lines.counted, "an exact chunk was counted");
+        QUORVANE_PROMISE(std::is_sorted(lines.marks.begin(), lines.marks.end())
                   && std::adjacent_find(lines.marks.begin(), lines.marks.end()) == lines.marks.end(),
               "marks are in order");
-        check(lines.marks.empty() || lines.marks.back() <= document_.Chunk(chunk).Length(), "marks lie in their chunk");
-        check(std::int64_t(lines.marks.size()) == (lines.lines + kMarkEvery - 1) / kMarkEvery, "a mark every kMarkEvery lines");
+        QUORVANE_PROMISE(lines.marks.empty() || lines.marks.back() <= document_.Chunk(chunk).Length(), "marks lie in their chunk");
+        QUORVANE_PROMISE(std::int64_t(lines.marks.size()) == (lines.lines + kMarkEvery - 1) / kMarkEvery, "a mark every kMarkEvery lines");
     }
 }
 

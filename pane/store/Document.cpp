@@ -433,21 +433,20 @@ void Document::RemoveListener(DocumentListener *listener)
 
 void Document::CheckInvariants() const
 {
-    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
-    check(!chunks_.empty(), "a document has a chunk, empty or not");
-    check(formats_ != nullptr, "a document has its formats");
+    QUORVANE_PROMISE(!chunks_.empty(), "a document has a chunk, empty or not");
+    QUORVANE_PROMISE(formats_ != nullptr, "a document has its formats");
     Position start = 0;
     for (const Entry &entry : chunks_) {
-        check(entry.chunk != nullptr, "every chunk is there");
-        check(entry.start == start, "a chunk starts where the one before ends");
-        check(entry.chunk->Length() > 0 || chunks_.size() == 1, "no empty chunk beside others");
-        check(entry.chunk->Length() <= TextChunk::kMaxLength, "no chunk past the longest");
+        QUORVANE_PROMISE(entry.chunk != nullptr, "every chunk is there");
+        QUORVANE_PROMISE(entry.start == start, "a chunk starts where the one before ends");
+        QUORVANE_PROMISE(entry.chunk->Length() > 0 || chunks_.size() == 1, "no empty chunk beside others");
+        QUORVANE_PROMISE(entry.chunk->Length() <= TextChunk::kMaxLength, "no chunk past the longest");
         for (const FormatRun &run : entry.chunk->Runs())
-            check(run.format < formats_->Size(), "each format is one of the table's");
+            QUORVANE_PROMISE(run.format < formats_->Size(), "each format is one of the table's");
         entry.chunk->CheckInvariants();
         start += entry.chunk->Length();
     }
-    check(start == length_, "the chunks add up to the length");
+    QUORVANE_PROMISE(start == length_, "the chunks add up to the length");
 }
 
 } // namespace pane::store

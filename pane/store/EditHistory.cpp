@@ -96,23 +96,22 @@ void EditHistory::Clear()
 
 void EditHistory::CheckInvariants() const
 {
-    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
-    check(done_ <= steps_.size(), "no more steps done than recorded");
+    QUORVANE_PROMISE(done_ <= steps_.size(), "no more steps done than recorded");
     // Back from the text as it is through the steps done: each left its inserted text in place.
     Position length = document_.Length();
     for (std::size_t step = done_; step-- > 0;) {
         const Step &done = steps_[step];
-        check(done.at >= 0 && done.at + done.insertedLength <= length, "a step done lies within the text it left");
-        check(done.inserted.Empty(), "a step done keeps no text to redo");
+        QUORVANE_PROMISE(done.at >= 0 && done.at + done.insertedLength <= length, "a step done lies within the text it left");
+        QUORVANE_PROMISE(done.inserted.Empty(), "a step done keeps no text to redo");
         length += done.removed.Length() - done.insertedLength;
-        check(length >= 0, "the text before a step done was there");
+        QUORVANE_PROMISE(length >= 0, "the text before a step done was there");
     }
     // On from the text as it is through the steps undone: each can be done again.
     length = document_.Length();
     for (std::size_t step = done_; step < steps_.size(); ++step) {
         const Step &undone = steps_[step];
-        check(undone.inserted.Length() == undone.insertedLength, "a step undone keeps what it inserted");
-        check(undone.at >= 0 && undone.at + undone.removed.Length() <= length, "a step undone lies within the text");
+        QUORVANE_PROMISE(undone.inserted.Length() == undone.insertedLength, "a step undone keeps what it inserted");
+        QUORVANE_PROMISE(undone.at >= 0 && undone.at + undone.removed.Length() <= length, "a step undone lies within the text");
         length += undone.insertedLength - undone.removed.Length();
     }
 }

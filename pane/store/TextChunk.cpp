@@ -300,20 +300,19 @@ TextChunk TextChunk::SplitOff(std::uint32_t at)
 
 void TextChunk::CheckInvariants() const
 {
-    const auto check = [](bool condition, const char *what) { base::CheckInvariant(condition, what, __FILE__, __LINE__); };
-    check(!wide_ || narrowText_.empty(), "a wide chunk keeps no narrow text");
+    QUORVANE_PROMISE(!wide_ || narrowText_.empty(), "a wide chunk keeps no narrow text");
     if (described_) {
-        check(runs_.size() == 1 && runs_[0].offset == 0, "a described chunk is one run");
-        check(narrowText_.empty() && wideText_.empty(), "a described chunk holds no text of its own");
+        QUORVANE_PROMISE(runs_.size() == 1 && runs_[0].offset == 0, "a described chunk is one run");
+        QUORVANE_PROMISE(narrowText_.empty() && wideText_.empty(), "a described chunk holds no text of its own");
         return;
     }
-    check(Length() == 0 || (!runs_.empty() && runs_[0].offset == 0), "the runs cover the text from its start");
+    QUORVANE_PROMISE(Length() == 0 || (!runs_.empty() && runs_[0].offset == 0), "the runs cover the text from its start");
     for (std::size_t run = 0; run < runs_.size(); ++run) {
-        check(runs_[run].offset < Length() || (run == 0 && Length() == 0), "a run starts within the text");
-        check(run == 0 || (runs_[run - 1].offset < runs_[run].offset && runs_[run - 1].format != runs_[run].format),
+        QUORVANE_PROMISE(runs_[run].offset < Length() || (run == 0 && Length() == 0), "a run starts within the text");
+        QUORVANE_PROMISE(run == 0 || (runs_[run - 1].offset < runs_[run].offset && runs_[run - 1].format != runs_[run].format),
               "runs are in order, neighbours of one format joined");
     }
-    check(breaks_ == (wide_ ? CountBreaks(wideText_) : CountBreaks(narrowText_)), "breaks are counted as they are");
+    QUORVANE_PROMISE(breaks_ == (wide_ ? CountBreaks(wideText_) : CountBreaks(narrowText_)), "breaks are counted as they are");
 }
 
 } // namespace pane::store
