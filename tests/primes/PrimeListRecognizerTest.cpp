@@ -1,6 +1,9 @@
 // A text read from a file is described where it is the list of primes, byte for byte: a whole
 // list or a stretch of one, or the start and the end of one edited in one place (changed, cut
 // short, run on, a number left out), around the edit, which is held; any other text is held.
+// A long list in a kept file is read where it lies until it is described.
+#include "base/KeptBytesRecognizer.h"
+#include "base/KeptUntilDescribed.h"
 #include "primes/PrimeListRecognizer.h"
 #include "primes/PrimeListText.h"
 #include "tests/primes/ExpectedList.h"
@@ -103,6 +106,36 @@ TEST(PrimeListText, EqualsOnlyItsOwnTextWhateverTheBlockAStrayByteFallsIn)
         std::string changed = expected;
         changed[at] = 'x';
         EXPECT_FALSE(list.Equals(changed)) << "a stray byte at " << at;
+    }
+}
+
+// Past the length described aside, in a file that is kept: the run reads as the file until the
+// list is found in it, then from the list where it is the list, and from the file elsewhere.
+TEST(PrimeListRecognizer, DescribesALongKeptListAsideWhileItIsReadFromTheFile)
+{
+    static const std::string list = SieveList(32000000);
+    ASSERT_GT(list.size(), base::KeptBytesRecognizer::kDescribedAsidePast);
+    std::string edited = list;
+    edited[edited.size() / 2 + 1] ^= 1;
+    for (const std::string *file : {&list, static_cast<const std::string *>(&edited)}) {
+        auto kept = std::make_shared<const base::KeptBytes>(*file, nullptr);
+        const std::weak_ptr<const base::KeptBytes> keptSeen = kept;
+        const PrimeListRecognizer primeLists;
+        std::vector<base::DescribedStretch> stretches = base::KeptBytesRecognizer(&primeLists, std::move(kept)).Describe(*file);
+        ASSERT_EQ(stretches.size(), 1u);
+        const auto run = std::dynamic_pointer_cast<const base::KeptUntilDescribed>(stretches.front().text);
+        ASSERT_TRUE(run);
+        stretches.clear();
+        const bool edit = file == &edited;
+        EXPECT_EQ(run->WaitUntilDescribed(), edit) << "the file is still read where it was edited";
+        EXPECT_EQ(keptSeen.expired(), !edit);
+        std::string read(file->size(), '\0');
+        run->ReadLong(0, read.size(), read.data());
+        EXPECT_TRUE(read == *file);
+        const std::optional<base::NumberRun> numbers = run->NumbersFrom(0);
+        ASSERT_TRUE(numbers);
+        EXPECT_EQ(numbers->digits, 1);
+        EXPECT_EQ(numbers->count, 4);
     }
 }
 
