@@ -4,6 +4,7 @@
 // reference, in the same run.
 #include "bench/PaneBenchSupport.h"
 
+#include "base/KeptUntilDescribed.h"
 #include "primes/PrimeListRecognizer.h"
 #include "primes/PrimeState.h"
 #include "tests/support/DocumentChecks.h"
@@ -176,7 +177,8 @@ double SecondsSince(std::chrono::steady_clock::time_point start)
 }
 
 // The longest list the limit field allows, 2,178,719,347 characters: put in the pane, saved to
-// a file of the size it must have, and loaded back to the same text.
+// a file of the size it must have (beside cp and sync), and loaded back to the same text
+// (beside cat of the file; described_s: until the list is found in it, after the load).
 // When a load's start first paints: from the load's start to the viewport's first paint while
 // the start of the file shows.
 class LoadingStartPainted : public QObject {
@@ -219,6 +221,29 @@ void SaveBesideItsPeer(benchmark::State &state, TRichEdit &pane, const QString &
     QFile::remove(file + QStringLiteral(".copie"));
 }
 
+// Waits until every long run of a loaded file that is described aside has been.
+void WaitUntilDescribed(const pane::store::Document &document)
+{
+    const base::DescribedText *waited = nullptr;
+    for (std::size_t index = 0; index < document.ChunkCount(); ++index) {
+        const base::DescribedText *text = document.Chunk(index).Described().get();
+        if (text == waited)
+            continue;
+        if (const auto *run = dynamic_cast<const base::KeptUntilDescribed *>(text))
+            run->WaitUntilDescribed();
+        waited = text;
+    }
+}
+
+// A read of the file from the page cache, the load's floor.
+void CatBesideTheLoad(benchmark::State &state, const QString &file)
+{
+    const auto start = std::chrono::steady_clock::now();
+    if (std::system(("cat '" + file.toStdString() + "' > /dev/null").c_str()) != 0)
+        state.SkipWithError("cat did not run");
+    state.counters["cat_s"] = SecondsSince(start);
+}
+
 void BM_PaneTopLimit(benchmark::State &state)
 {
     const base::ListText &list = ListTo(LimitOf(state));
@@ -240,12 +265,16 @@ void BM_PaneTopLimit(benchmark::State &state)
         SaveBesideItsPeer(state, shown.pane, file);
         if (QFileInfo(file).size() != frame + qint64(list.size()))
             state.SkipWithError("the saved file does not have the list's size");
+        CatBesideTheLoad(state, file);
         start = std::chrono::steady_clock::now();
         firstScreen.Start();
         shown.pane.Lines->LoadFromFile(file);
         shown.pane.viewport()->repaint();
         state.counters["load_s"] = SecondsSince(start);
         state.counters["first_screen_s"] = firstScreen.Seconds();
+        // The list found in the file after the load, on a thread of its own.
+        WaitUntilDescribed(shown.pane.Document());
+        state.counters["described_s"] = SecondsSince(start);
         if (!HoldsText(shown.pane.Document(), list))
             state.SkipWithError("the file did not load back to the same text");
         // The list with a key typed at its end, saved and loaded back: described again.

@@ -25,7 +25,17 @@ TOP_LIST_BYTES = 2178719347
 SHOWN = 1 << 30   # the character count a screen reader is told of a longer list
 
 
-def drop_cached(path):
+def mapped_by(pid, path):
+    path = os.path.realpath(path)
+    with open(f"/proc/{pid}/maps") as maps:
+        return any(line.rstrip("\n").endswith(" " + path) for line in maps)
+
+
+def drop_cached(path, pid):
+    """Drops the file's pages from the cache once the program no longer maps it (a loaded list
+    is let go once it is found in the file): pages mapped stay whatever is asked."""
+    harness.wait_for(lambda: not mapped_by(pid, path), "the program to let the file go", timeout=60,
+                     interval=0.01)
     fd = os.open(path, os.O_RDONLY)
     try:
         os.fsync(fd)
@@ -100,10 +110,15 @@ def one_round(program, cores, figures):
         figures.setdefault("cp_sync_s", []).append(
             timed(f"cp '{saved}' '{copy}' && sync", cores=cores))
         os.remove(copy)
-        # Ctrl+L warm (the file just written is in the cache) and cold.
+        # Ctrl+L warm (the file just written is in the cache) and cold, each after its peer: a
+        # file the program still maps after its load keeps its pages whatever is dropped.
         for kind in ("warm", "cold"):
             if kind == "cold":
-                drop_cached(saved)
+                drop_cached(saved, pid)
+            figures.setdefault(f"cat_{kind}_s", []).append(
+                timed(f"cat '{saved}' > /dev/null", cores=cores))
+            if kind == "cold":
+                drop_cached(saved, pid)
             # From an empty pane, so that the list's count tells the load is over.
             session.key("ctrl+a", "Delete")
             harness.wait_for(lambda: watch.count() == 0, "the pane emptied")
@@ -111,10 +126,6 @@ def one_round(program, cores, figures):
             session.key("ctrl+l")
             answered(watch)
             figures.setdefault(f"load_{kind}_s", []).append(time.monotonic() - start)
-            if kind == "cold":
-                drop_cached(saved)
-            figures.setdefault(f"cat_{kind}_s", []).append(
-                timed(f"cat '{saved}' > /dev/null", cores=cores))
         # Another program reads the copied list; then takes the clipboard.
         session.wait_focused(session.list_pane)
         session.key("ctrl+a")

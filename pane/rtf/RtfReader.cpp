@@ -11,7 +11,7 @@
 #include "pane/rtf/ListLabel.h"
 #include "pane/rtf/RtfControlWords.h"
 #include "pane/rtf/TableRow.h"
-#include "pane/rtf/TextRunEnd.h"
+#include "pane/rtf/TextRun.h"
 #include "pane/store/DocumentBuilder.h"
 
 #include <algorithm>
@@ -133,16 +133,19 @@ private:
     void ReadTextBytes()
     {
         const std::size_t start = pos_;
-        pos_ = TextRunEnd(in_, pos_);
-        TakeBytes(in_.substr(start, pos_ - start), false);
+        const TextRun run = TextRunFrom(in_, pos_);
+        pos_ = run.end;
+        TakeBytes(in_.substr(start, pos_ - start), false, run.firstControl - start);
     }
 
     // Text bytes, literal or from \'hh; a literal ';' ends an entry of the font and colour tables.
-    void TakeBytes(std::string_view bytes, bool escaped)
+    // The first `plain` of them are known to hold no control character.
+    void TakeBytes(std::string_view bytes, bool escaped, std::size_t plain = 0)
     {
         const std::size_t skipped = std::min<std::size_t>(fallbackToSkip_, bytes.size());
         fallbackToSkip_ -= int(skipped);
         bytes.remove_prefix(skipped);
+        plain -= std::min(plain, skipped);
         switch (State().destination) {
         case Destination::Text:
             if (bytes.empty())
@@ -154,7 +157,7 @@ private:
                 if (escaped)
                     SplitAtLineFeeds(bytes, [&](std::string_view piece) { AppendWindows1252(piece); });
                 else
-                    AppendWindows1252(bytes);
+                    AppendWindows1252(bytes, plain);
             } else {
                 Collect(bytes);
             }
@@ -758,10 +761,12 @@ private:
         });
     }
 
-    void AppendWindows1252(std::string_view bytes)
+    // Leaves out the control characters that never show; the first `plain` bytes hold none.
+    void AppendWindows1252(std::string_view bytes, std::size_t plain = 0)
     {
         while (!bytes.empty()) {
-            const std::size_t shown = NextControlCharacter(bytes, 0, true);
+            const std::size_t shown = plain >= bytes.size() ? bytes.size() : NextControlCharacter(bytes, plain, true);
+            plain = 0;
             if (shown > 0) {
                 EmitPendingBreaks();
                 builder_.AppendWindows1252(bytes.substr(0, shown), CurrentFormat());

@@ -85,6 +85,30 @@ TEST(RtfRoundTripOfControlCharacters, WritesThemButReadsThemNot)
     EXPECT_EQ(ParagraphsOf(*read), OneParagraph(u"a\tb\u2028cd")) << written;
 }
 
+// A file's own control bytes, not escaped, in a run of any length: left out wherever they fall.
+TEST(RtfRoundTripOfControlCharacters, AFilesOwnAreLeftOutOfARunOfAnyLength)
+{
+    for (const std::size_t length : {std::size_t(40), std::size_t(9) << 20}) {
+        for (const std::size_t first : {std::size_t(3), length / 3 * 2}) {
+            std::string run(length, '7');
+            std::u16string shown(length, u'7');
+            for (std::size_t at = first; at < length; at += length / 5 + 1) {
+                run[at] = at % 2 ? '\x01' : '\x7F';
+                shown[at] = u'x';
+            }
+            std::erase(shown, u'x');
+            const std::optional<pane::store::Document> read = pane::rtf::ReadRtf("{\\rtf1 " + run + "}");
+            ASSERT_TRUE(read.has_value());
+            const Paragraphs paragraphs = ParagraphsOf(*read);
+            ASSERT_EQ(paragraphs.size(), 1u);
+            std::u16string text;
+            for (const TextRun &textRun : paragraphs.front())
+                text += textRun.text;
+            EXPECT_TRUE(text == shown) << length << " from " << first;
+        }
+    }
+}
+
 TEST_P(RtfRoundTrip, ReadsBackWhatWasWritten)
 {
     const Paragraphs &document = GetParam().document;
