@@ -40,7 +40,7 @@ public:
     static constexpr std::size_t kPieceLength = std::size_t(8) << 20;
 
 private:
-    static constexpr std::size_t kPieces = 3;   // one read, one written, one waiting
+    static constexpr std::size_t kPieces = 2;   // one read, one written
 
     void Produce();
     void ProduceAll();
