@@ -1,5 +1,6 @@
 #include "pane/TextPane.h"
 
+#include "base/FreedMemory.h"
 #include "base/LineEnds.h"
 #include "pane/view/Painter.h"
 #include "pane/view/TextBoundaries.h"
@@ -71,6 +72,9 @@ void TextPane::ReplaceContent(const std::function<store::Document()> &build)
     store::Document built = build();
     history_.Clear();
     document_.ReplaceWith(std::move(built));
+    // What the old content and its history held (a list's chunks, gigabytes of edits) is the
+    // system's again.
+    base::GiveFreedMemoryBack();
     selection_ = {};
     stickyX_ = -1;
     ContentChanged();

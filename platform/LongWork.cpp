@@ -2,6 +2,7 @@
 
 #include "platform/WakeSignal.h"
 
+#include "base/FreedMemory.h"
 #include "base/Invariant.h"
 #include "base/Threads.h"
 
@@ -267,6 +268,8 @@ void RunLongWork(QWidget *window, const std::function<void(WorkProgress &)> &wor
         worker.Join();
         closeWanted = busy.CloseWanted();
     }
+    // What the work took and let go (pieces of a list's text, a document read) is the system's again.
+    base::GiveFreedMemoryBack();
     // A failure is shown before anything closes: nothing the work was doing is lost unseen.
     if (failure)
         std::rethrow_exception(failure);

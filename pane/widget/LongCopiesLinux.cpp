@@ -5,6 +5,7 @@
 // copy, stays Qt's. Without X11 (Wayland, offscreen) nothing is done.
 #include "pane/widget/LongCopies.h"
 
+#include "base/FreedMemory.h"
 #include "base/MemoryLeft.h"
 #include "pane/formats/ClipboardFormats.h"
 #include "pane/view/ClipboardData.h"
@@ -183,6 +184,7 @@ private:
         xcb_change_window_attributes(connection_, key.first, XCB_CW_EVENT_MASK, &events);
         xcb_flush(connection_);
         transfers_.erase(found);
+        base::GiveFreedMemoryBack();   // the pieces made for the reader
     }
 
     xcb_connection_t *connection_;
