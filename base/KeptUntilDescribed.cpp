@@ -1,5 +1,6 @@
 #include "base/KeptUntilDescribed.h"
 
+#include "base/FreedMemory.h"
 #include "base/Invariant.h"
 #include "base/ListShape.h"
 
@@ -73,10 +74,13 @@ void KeptUntilDescribed::Describe(const TextRecognizer &recognizer, std::shared_
     keptUpTo(length_);
     QUORVANE_INVARIANT(Contiguous(*parts, length_));
     kept.reset();   // the parts alone keep the bytes from now on, if any part still reads them
-    const std::lock_guard lock(mutex_);
-    parts_ = std::move(parts);
-    asked_ = true;
+    {
+        const std::lock_guard lock(mutex_);
+        parts_ = std::move(parts);
+        asked_ = true;
+    }
     described_.notify_all();
+    GiveFreedMemoryBack();   // what the recognizer took to compare
 }
 
 bool KeptUntilDescribed::WaitUntilDescribed() const

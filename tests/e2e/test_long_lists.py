@@ -184,6 +184,32 @@ def top_list_clipboard_is_read_twice(session):
     expect(watch.longest_silence < 0.25, f"the window went {watch.longest_silence:.2f} s without answering")
 
 
+def top_list_loads_leave_no_memory_behind(session):
+    """The top list saved, then loaded again and again into the emptied pane: what each load
+    took and let go (the document it replaced, its pieces) goes back to the system once the
+    window is quiet, so the window is no bigger after the third load than after the first."""
+    pane = session.list_pane
+    search(session, copied.TOP_LIMIT, 1 << 30)
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+e")
+    saved = session.path(harness.RESULTS_FILE)
+    harness.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > copied.TOP_LIST_BYTES,
+                     "the saved file", timeout=4 * harness.TIMEOUT)
+    after = []
+    for _ in range(3):
+        session.key("ctrl+a", "Delete")
+        harness.wait_for(lambda: pane.character_count == 0, "the pane emptied")
+        session.key("ctrl+l")
+        harness.wait_for(lambda: pane.character_count == 1 << 30, "the list loaded back", timeout=4 * harness.TIMEOUT)
+        time.sleep(2.5)   # quiet a second, then given back
+        after.append(watching.status_kib(session.process.pid, "RssAnon") // 1024)
+    print(f"anonymous memory after each load: {after} MiB")
+    # What the window counts of the list's lines meanwhile varies by a few megabytes; a load's
+    # document left behind is twice that.
+    expect(after[-1] <= after[0] + 12, f"each load left memory behind: {after} MiB")
+
+
 if __name__ == "__main__":
     if os.environ.get("QUORVANE_SANITIZED_BUILD"):
         print("skipped: long lists are beyond the sanitizers' time")
@@ -193,5 +219,6 @@ if __name__ == "__main__":
             "billion_list_holds_its_lines": billion_list_holds_its_lines,
             "edited_billion_list_loads_small": edited_billion_list_loads_small,
             "top_list_clipboard_is_read_twice": top_list_clipboard_is_read_twice,
+            "top_list_loads_leave_no_memory_behind": top_list_loads_leave_no_memory_behind,
             "clipboard_is_read_twice": clipboard_is_read_twice,
         })
