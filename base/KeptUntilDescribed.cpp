@@ -46,13 +46,13 @@ KeptUntilDescribed::~KeptUntilDescribed()
 
 void KeptUntilDescribed::Describe(const TextRecognizer &recognizer, std::shared_ptr<const KeptBytes> kept)
 {
-    const Part whole = CurrentParts()->front();
+    const std::int64_t from = CurrentParts()->front().from;   // where the run lies in the kept bytes
     std::vector<DescribedStretch> stretches;
     {
         const std::lock_guard turn(Turn());
         if (!abandoned_) {
             try {
-                stretches = recognizer.Describe(std::string_view(kept->Bytes() + whole.from, std::size_t(length_)));
+                stretches = recognizer.Describe(std::string_view(kept->Bytes() + from, std::size_t(length_)));
             } catch (...) {
                 // Without a description the run is read where it is kept, as it was until now.
                 stretches.clear();
@@ -64,7 +64,7 @@ void KeptUntilDescribed::Describe(const TextRecognizer &recognizer, std::shared_
     std::int64_t end = 0;
     const auto keptUpTo = [&](std::int64_t to) {
         if (to > end)
-            parts->push_back({kept, end, whole.from + end, to - end});
+            parts->push_back({kept, end, from + end, to - end});
     };
     for (const DescribedStretch &stretch : stretches) {
         keptUpTo(std::int64_t(stretch.at));
