@@ -7,7 +7,8 @@ during the read and after another program took the clipboard.
     python3 bench/window/top_list.py build/ui/quorvane [rounds] [cores]
 
 `cores` (for example 0,1) pins the program and its peers to those processors. Medians of the
-rounds are printed; a "cold" file is one whose cached pages were dropped (fadvise)."""
+rounds are printed; a "cold" file is one whose cached pages were dropped (fadvise) once the
+program no longer mapped it."""
 
 import os
 import statistics
@@ -139,16 +140,17 @@ def one_round(program, cores, figures):
                        env=session.env, check=True)
         time.sleep(2.5)   # what Qt still holds is let go within a second or two
         figures.setdefault("after_copy_anon_MiB", []).append(watching.status_kib(pid, "RssAnon") // 1024)
-        # The peer: xclip serving a file of the same bytes, once.
+        # The peer: xclip serving a file of the same bytes, once, on the cores the program has.
         # xclip reads the file whole, takes the clipboard, then serves one request from a child.
-        subprocess.run(["xclip", "-loops", "1", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", saved],
+        serve = ["xclip", "-loops", "1", "-selection", "clipboard", "-t", "UTF8_STRING", "-i", saved]
+        subprocess.run((["taskset", "-c", cores] if cores else []) + serve,
                        env=session.env, check=True, stdout=subprocess.DEVNULL)
         figures.setdefault("xclip_file_read_s", []).append(
             timed("xclip -o -selection clipboard -t UTF8_STRING > /dev/null", env=session.env, cores=cores))
 
 
 def main():
-    program = sys.argv[1]
+    program = os.path.abspath(sys.argv[1])   # the session runs it from a folder of its own
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 1
     cores = sys.argv[3] if len(sys.argv) > 3 else None
     figures = {}
