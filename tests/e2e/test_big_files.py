@@ -4,6 +4,7 @@ the list of a search to 10^9. A long paragraph that is no list loads in little m
 as loaded when another program overwrites its file."""
 
 import os
+import subprocess
 import time
 
 import harness
@@ -98,6 +99,30 @@ def long_paragraph_stays_as_loaded(session):
     referred.expect_reads_as_loaded(session, content)
 
 
+def saved_list_stays_as_loaded_when_rewritten(session):
+    """The list to 10^8 saved and loaded back, then overwritten by another program at once: the
+    pane reads as loaded, whether the list was already told in the file or was still read where
+    the file lay."""
+    content = subprocess.run("primesieve 100000000 --print | tr '\\n' ' '", shell=True, check=True,
+                             capture_output=True).stdout
+    pane = session.list_pane
+    session.type("100000000")
+    session.key("Return")
+    harness.wait_for(lambda: pane.character_count == len(content), "the list in the pane", timeout=4 * harness.TIMEOUT)
+    session.key("ctrl+e")
+    saved = session.path(harness.RESULTS_FILE)
+    harness.wait_for(lambda: os.path.exists(saved) and os.path.getsize(saved) > len(content), "the saved file")
+    session.wait_focused(session.limit_field)
+    session.key("Tab")
+    session.wait_focused(pane)
+    session.key("ctrl+a", "Delete")
+    harness.wait_for(lambda: pane.character_count == 0, "the pane emptied")
+    session.key("ctrl+l")
+    harness.wait_for(lambda: pane.character_count == len(content), "the list loaded back", timeout=4 * harness.TIMEOUT)
+    referred.overwrite(session)
+    referred.expect_reads_as_loaded(session, content)
+
+
 if __name__ == "__main__":
     harness.run_scenarios({
         "many_short_lines": many_short_lines,
@@ -105,4 +130,5 @@ if __name__ == "__main__":
         "alternating_bold": alternating_bold,
         "billion_list": billion_list,
         "long_paragraph_stays_as_loaded": long_paragraph_stays_as_loaded,
+        "saved_list_stays_as_loaded_when_rewritten": saved_list_stays_as_loaded_when_rewritten,
     })
