@@ -4,10 +4,13 @@
 
 #include <malloc.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace base {
 
@@ -22,16 +25,22 @@ public:
     GivingBack()
     {
         StartForTheProgram([this] {
-            for (;;) {
+            for (std::uint64_t givenBackAt = 0;;) {   // the asks answered by the last giving back
+                std::uint64_t seen = 0;
                 {
                     std::unique_lock lock(mutex_);
-                    asked_.wait(lock, [&] { return wanted_; });
-                    // Asked again within the quiet second: it starts again.
-                    do {
-                        wanted_ = false;
-                    } while (asked_.wait_for(lock, kQuiet, [&] { return wanted_; }));
+                    asked_.wait(lock, [&] { return asks_ != givenBackAt; });
+                    seen = asks_;
+                }
+                // Asked again within the quiet second: it starts again.
+                for (;;) {
+                    std::this_thread::sleep_for(kQuiet);
+                    if (asks_ == seen)
+                        break;
+                    seen = asks_;
                 }
                 malloc_trim(0);
+                givenBackAt = seen;
             }
         });
     }
@@ -39,8 +48,9 @@ public:
     void Ask()
     {
         {
+            // Under the lock, so that an ask made as the thread starts to wait is not missed.
             const std::lock_guard lock(mutex_);
-            wanted_ = true;
+            ++asks_;
         }
         asked_.notify_one();
     }
@@ -50,7 +60,7 @@ private:
 
     std::mutex mutex_;
     std::condition_variable asked_;
-    bool wanted_ = false;
+    std::atomic<std::uint64_t> asks_{0};
 };
 
 } // namespace
