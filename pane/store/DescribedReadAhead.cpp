@@ -43,7 +43,7 @@ void DescribedReadAhead::ProduceAll()
             std::size_t slot;
             {
                 std::unique_lock lock(mutex_);
-                // The walk holds the piece before the one it reads: two may be written ahead.
+                // The walk holds the piece it reads: the others may be written ahead.
                 changed_.wait(lock, [&] { return stopping_ || written_ < read_ + kPieces - 1; });
                 if (stopping_)
                     return;
