@@ -49,7 +49,7 @@ void DescribedReadAhead::ProduceAll()
                     return;
                 slot = written_ % kPieces;
             }
-            const auto length = std::size_t(std::min<std::int64_t>(std::int64_t(kPieceLength), stretch.length - at));
+            const auto length = std::size_t(std::min<std::int64_t>(std::int64_t(PieceLength()), stretch.length - at));
             std::string &piece = pieces_[slot];
             piece.resize(std::max(piece.size(), length));
             stretch.text->ReadLong(stretch.from + at, length, piece.data());
@@ -62,6 +62,11 @@ void DescribedReadAhead::ProduceAll()
             changed_.notify_all();
         }
     }
+}
+
+std::size_t DescribedReadAhead::PieceLength()
+{
+    return base::CoresGiven() >= kManyCores ? std::size_t(4) << 20 : std::size_t(8) << 20;
 }
 
 std::string_view DescribedReadAhead::Next(std::size_t most)

@@ -34,13 +34,16 @@ public:
     // valid until the next call. What failed while they were made (memory) is thrown here.
     std::string_view Next(std::size_t most);
 
-    // Bytes a piece: long enough for several cores to write a block of a list each at once,
-    // short enough that the pieces ahead cost little memory (another program reading a copy
-    // takes them one after another, as fast as they come).
-    static constexpr std::size_t kPieceLength = std::size_t(8) << 20;
+    // Bytes a piece: long enough for each core's sieve to go on through a row of a list's
+    // blocks where cores are few (on 2 cores the top list takes 0.57 s in pieces of 8 MB, 0.72 s
+    // in pieces of 4 MB), short enough that the pieces ahead cost little memory; where cores
+    // are many, pieces of 4 MB are still made faster than any reader or disk takes them (0.26 s
+    // on 14 cores) and the two of them cost 8 MB less.
+    static std::size_t PieceLength();
 
 private:
     static constexpr std::size_t kPieces = 2;   // one read, one written
+    static constexpr unsigned kManyCores = 8;
 
     void Produce();
     void ProduceAll();

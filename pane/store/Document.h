@@ -190,7 +190,7 @@ template <class Visit> void Document::ForEachSpanAhead(Position from, Position t
     std::int64_t described = 0;
     for (const DescribedReadAhead::Stretch &stretch : stretches)
         described += stretch.length;
-    if (described < std::int64_t(DescribedReadAhead::kPieceLength)) {
+    if (described < std::int64_t(DescribedReadAhead::PieceLength())) {
         ForEachSpan(from, to, visit);
         return;
     }

@@ -119,7 +119,7 @@ TEST(DescribedDocument, AWalkThatMakesItsTextAheadReadsAsOneThatDoesNot)
 {
     // Several pieces made ahead, an edit in the middle that holds some text, and walks that end
     // early, in a piece being made or in one still to make.
-    constexpr auto kLength = Position(3 * pane::store::DescribedReadAhead::kPieceLength + 12345);
+    const auto kLength = Position(3 * pane::store::DescribedReadAhead::PieceLength() + 12345);
     pane::store::Document document = DescribedDocument(kLength);
     pane::store::EditHistory history(document);
     history.Replace(kLength / 2, kLength / 2 + 3, u"abc", FormatTable::kPaneFormat, false, {}, {});
@@ -134,7 +134,7 @@ TEST(DescribedDocument, AWalkThatMakesItsTextAheadReadsAsOneThatDoesNot)
 TEST(DescribedDocument, KeptBytesAreReadWhereTheyLieAndEditedLikeAnyText)
 {
     std::string file;
-    for (int i = 0; file.size() < 3 * pane::store::DescribedReadAhead::kPieceLength; ++i)
+    for (int i = 0; file.size() < 3 * pane::store::DescribedReadAhead::PieceLength(); ++i)
         file += "mot" + std::to_string(i % 977) + ' ';
     pane::store::DocumentBuilder builder;
     builder.AppendDescribed(std::make_shared<base::KeptBytes>(file, nullptr), FormatTable::kPaneFormat);
