@@ -23,16 +23,11 @@ void TextPieces::Make()
     bool written = false;
     try {
         const store::Document copied(fragment_);
-        // Each piece waits where it was made until the reader is done with it.
         written = formats::Write(format_, copied, [&](std::string_view piece) {
-            std::unique_lock lock(mutex_);
-            piece_ = piece;
-            offered_ = true;
-            taken_ = false;
-            changed_.notify_all();
-            changed_.wait(lock, [&] { return stopping_ || (taken_ && !offered_); });
-            return !stopping_;
+            pieces_[making_].append(piece);
+            return pieces_[making_].size() < kPieceLength || Offer();
         });
+        written = written && (pieces_[making_].empty() || Offer());
     } catch (...) {
         const std::lock_guard lock(mutex_);
         failure_ = std::current_exception();
@@ -45,18 +40,30 @@ void TextPieces::Make()
     changed_.notify_all();
 }
 
+bool TextPieces::Offer()
+{
+    std::unique_lock lock(mutex_);
+    slots_[making_] = Slot::Ready;
+    changed_.notify_all();
+    making_ ^= 1;
+    changed_.wait(lock, [&] { return stopping_ || slots_[making_] == Slot::Free; });
+    pieces_[making_].clear();
+    return !stopping_;
+}
+
 std::string_view TextPieces::Next()
 {
     std::unique_lock lock(mutex_);
-    if (offered_ && taken_) {
-        // The piece given last is done with: its maker may go on.
-        offered_ = false;
+    if (slots_[taking_] == Slot::Held) {
+        // The piece given last is done with: it is the maker's again.
+        slots_[taking_] = Slot::Free;
+        taking_ ^= 1;
         changed_.notify_all();
     }
-    changed_.wait(lock, [&] { return (offered_ && !taken_) || over_; });
-    if (offered_ && !taken_) {
-        taken_ = true;
-        return piece_;
+    changed_.wait(lock, [&] { return slots_[taking_] == Slot::Ready || over_; });
+    if (slots_[taking_] == Slot::Ready) {
+        slots_[taking_] = Slot::Held;
+        return pieces_[taking_];
     }
     if (failure_)
         std::rethrow_exception(failure_);
