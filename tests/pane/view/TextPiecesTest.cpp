@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -33,6 +35,20 @@ TEST(TextPieces, ThePiecesMakeTheTextAsUtf8)
         EXPECT_TRUE(pieces.Whole());
         EXPECT_TRUE(pieces.Next().empty()) << "asked again after the end";
     }
+}
+
+TEST(TextPieces, EveryPieceButTheLastIsLong)
+{
+    // Each piece is a turn of the transfer: fewer, longer turns.
+    const std::u16string text((std::size_t(5) << 20) + 7, u'7');
+    pane::view::TextPieces pieces(FragmentOf(text), pane::formats::kServedInPieces);
+    std::vector<std::size_t> lengths;
+    for (std::string_view piece = pieces.Next(); !piece.empty(); piece = pieces.Next())
+        lengths.push_back(piece.size());
+    ASSERT_GE(lengths.size(), 2u);
+    for (std::size_t i = 0; i + 1 < lengths.size(); ++i)
+        EXPECT_GE(lengths[i], pane::view::TextPieces::kPieceLength) << "piece " << i;
+    EXPECT_EQ(std::accumulate(lengths.begin(), lengths.end(), std::size_t(0)), text.size());
 }
 
 TEST(TextPieces, AReaderMayStopAfterAnyPiece)
