@@ -35,7 +35,7 @@ KeptUntilDescribed::KeptUntilDescribed(const TextRecognizer &recognizer, std::sh
                                        std::int64_t from, std::int64_t length)
     : length_(length), parts_(std::make_shared<const Parts>(Parts{{kept, 0, from, length}}))
 {
-    describing_ = Thread([this, &recognizer, kept = std::move(kept)]() mutable { Describe(recognizer, std::move(kept)); });
+    describing_ = Thread([this, &recognizer, kept = std::move(kept), from]() mutable { Describe(recognizer, std::move(kept), from); });
 }
 
 KeptUntilDescribed::~KeptUntilDescribed()
@@ -44,9 +44,8 @@ KeptUntilDescribed::~KeptUntilDescribed()
     describing_.Join();
 }
 
-void KeptUntilDescribed::Describe(const TextRecognizer &recognizer, std::shared_ptr<const KeptBytes> kept)
+void KeptUntilDescribed::Describe(const TextRecognizer &recognizer, std::shared_ptr<const KeptBytes> kept, std::int64_t from)
 {
-    const std::int64_t from = CurrentParts()->front().from;   // where the run lies in the kept bytes
     std::vector<DescribedStretch> stretches;
     {
         const std::lock_guard turn(Turn());

@@ -50,7 +50,8 @@ private:
 
     // Whether `parts` follow each other from the run's start to its end, none empty.
     static bool Contiguous(const Parts &parts, std::int64_t length);
-    void Describe(const TextRecognizer &recognizer, std::shared_ptr<const KeptBytes> kept);
+    // Describes the run, which lies at `from` in `kept`, and reads it as described from then on.
+    void Describe(const TextRecognizer &recognizer, std::shared_ptr<const KeptBytes> kept, std::int64_t from);
     std::shared_ptr<const Parts> CurrentParts() const;
     // Has `use` see each part over [from, from + length), with the stretch of it that lies there.
     template <class Use> void ForParts(std::int64_t from, std::int64_t length, Use use) const;

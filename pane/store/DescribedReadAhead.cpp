@@ -38,6 +38,7 @@ void DescribedReadAhead::Produce()
 
 void DescribedReadAhead::ProduceAll()
 {
+    const std::size_t pieceLength = PieceLength();
     for (const Stretch &stretch : stretches_) {
         for (std::int64_t at = 0; at < stretch.length;) {
             std::size_t slot;
@@ -49,7 +50,7 @@ void DescribedReadAhead::ProduceAll()
                     return;
                 slot = written_ % kPieces;
             }
-            const auto length = std::size_t(std::min<std::int64_t>(std::int64_t(PieceLength()), stretch.length - at));
+            const auto length = std::size_t(std::min<std::int64_t>(std::int64_t(pieceLength), stretch.length - at));
             std::string &piece = pieces_[slot];
             piece.resize(std::max(piece.size(), length));
             stretch.text->ReadLong(stretch.from + at, length, piece.data());
